@@ -1,0 +1,35 @@
+#pragma once
+// The screen and the keyboard together: what prompts and the error stop work on.
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/renderer.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace pellora {
+
+// How long input must stay quiet after an Esc before it counts as the Esc key.
+inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
+
+struct ConsoleIo {
+  explicit ConsoleIo(Terminal& terminal) : terminal(terminal) {}
+  Console console;
+  Terminal& terminal;
+  Renderer renderer;
+  KeyDecoder decoder;
+  std::vector<Key> pendingKeys;
+  // Tests look at the screen each time the program waits for a key.
+  std::function<void(const Console&)> onKeyWait;
+};
+
+// Sends what changed on the screen to the terminal, in one write.
+void flushScreen(ConsoleIo& io);
+// Flushes, shows the cursor, waits for the next key, hides the cursor. Throws KeyboardBreak when
+// the input is closed or a signal asks the program to end.
+Key readKey(ConsoleIo& io);
+
+}  // namespace pellora

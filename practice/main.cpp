@@ -1,0 +1,49 @@
+// Wires the real machine into the program: the terminal, the clock, the printer devices.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
+#include "console/clock.h"
+#include "console/tty_terminal.h"
+#include "practice/run_state.h"
+
+namespace {
+
+void writeStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere left to report to
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+int main() {
+  const pellora::TtySetup setup = pellora::detectTty();
+  pellora::SystemClock clock;
+  int endSignal = 0;
+  {
+    pellora::TtyTerminal terminal(setup);
+    pellora::Platform platform{
+        terminal,
+        clock,
+        {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
+        {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
+        {},
+        {}};
+    pellora::runProgram(platform);
+    endSignal = terminal.endSignal();
+  }  // the terminal is given back here
+  // Ended from outside: once everything is closed and the terminal restored, let the parent see
+  // the signal as the cause, as it expects.
+  if (endSignal == SIGTERM || endSignal == SIGHUP) {
+    std::signal(endSignal, SIG_DFL);
+    std::raise(endSignal);
+  }
+  return 0;
+}

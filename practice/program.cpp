@@ -1,0 +1,32 @@
+// The top of the program: start-up, and the one place where every end of the program arrives.
+
+#include "console/error_stop.h"
+#include "console/numbers.h"
+#include "practice/run_state.h"
+
+namespace pellora {
+
+int runProgram(Platform& platform) {
+  Run run(platform);
+  platform.terminal.writeScreen(Renderer::startSequence());
+  try {
+    try {
+      // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
+      seedRandom(run.random, static_cast<double>(secondsSinceMidnight(run.clock)));
+      showMainMenu(run);
+    } catch (const ProgramEnd&) {
+    }
+    // Writing out what the channels still hold can fail too (a full disk): that is an error stop.
+    closeAllChannels(run.channels);
+  } catch (const RunError& error) {
+    stopWithError(run.io, run.channels, run.streams, error);
+  } catch (const KeyboardBreak& reason) {
+    stopAfterBreak(run.io, run.channels, run.streams, reason);
+  }
+  flushScreen(run.io);
+  platform.terminal.writeScreen(run.io.renderer.stopSequence(run.io.console));
+  if (platform.onExit) platform.onExit(run.io.console);
+  return 0;
+}
+
+}  // namespace pellora

@@ -1,0 +1,72 @@
+#pragma once
+// The state of one run of the program, and the seams it was started with.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/channels.h"
+#include "console/clock.h"
+#include "console/console_io.h"
+#include "console/error_stop.h"
+#include "console/random.h"
+#include "console/terminal.h"
+
+namespace pellora {
+
+inline constexpr std::size_t kMissedRoom = 5000;
+
+struct RunTally {
+  float asked = 0;
+  float wrong = 0;
+  std::vector<std::string> missed;  // ids in order of the misses, at most kMissedRoom
+};
+
+enum class RunMode { PracticeAll, PracticeExam, PrintedExam };
+
+// What the program is started with: the real machine in main, fakes in tests.
+struct Platform {
+  Terminal& terminal;
+  Clock& clock;
+  PrinterPaths printers;
+  StandardStreams streams;
+  std::function<void(const Console&)> onKeyWait;  // tests only: the screen at each key wait
+  std::function<void(const Console&)> onExit;     // tests only: the screen at the end
+};
+
+struct Run {
+  explicit Run(Platform& platform)
+      : io(platform.terminal), channels(platform.printers), clock(platform.clock),
+        streams(platform.streams) {
+    io.onKeyWait = platform.onKeyWait;
+  }
+  ConsoleIo io;
+  ChannelTable channels;
+  Clock& clock;
+  StandardStreams streams;
+  RandomGenerator random;
+  RunTally tally;
+  std::string currentLine;  // the last line read from the pool channel
+};
+
+// The whole program: start-up, the menu, one activity, the end. Returns the exit status.
+int runProgram(Platform& platform);
+
+void showMainMenu(Run& run);
+// Opens the pool on channel 2 and runs PracticeAll or PracticeExam to the summary; never returns.
+[[noreturn]] void startRun(Run& run, std::string_view poolFile, RunMode mode);
+// The current line is a GroupHeader; reads to the drawn place's line into the current line.
+void pickFromGroup(Run& run);
+// The current line is a QuestionLine; asks it (goes to the summary on "X").
+void askQuestion(Run& run);
+// The testing summary and the log record; ends the program.
+[[noreturn]] void showSummary(Run& run);
+
+// The grade of a run that asked `asked` questions and missed `wrong`.
+float gradeOf(float asked, float wrong);
+// The three lines of the log record, each ending CR LF.
+std::string logRecord(const std::string& date, const std::string& time, const RunTally& tally,
+                      float grade);
+
+}  // namespace pellora

@@ -1,0 +1,104 @@
+#include "support/program_run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/memory_terminal.h"
+#include "practice/run_state.h"
+
+namespace pellora::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempDir::read(std::string_view name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool TempDir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
+ScopedChdir::ScopedChdir(const std::filesystem::path& dir)
+    : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(dir);
+}
+
+ScopedChdir::~ScopedChdir() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
+ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript& script) {
+  ScopedChdir inDir(dir);
+  MemoryTerminal terminal(script.keys);
+  FixedClock clock(script.date, script.time);
+  ProgramResult result;
+  Platform platform{terminal,
+                    clock,
+                    script.printers,
+                    {script.inputIsTerminal, script.outputIsTerminal,
+                     [&](std::string_view bytes) { result.standardOutput.append(bytes); }},
+                    [&](const Console& console) { result.keyWaits.push_back(console); },
+                    [&](const Console& console) { result.finalScreen = console; }};
+  result.status = runProgram(platform);
+  result.screenBytes = terminal.screenBytes;
+  return result;
+}
+
+std::string rowText(const Console& console, int row) {
+  std::string text;
+  for (const Cell& cell : console.grid.at(static_cast<std::size_t>(row - 1))) {
+    text.push_back(static_cast<char>(cell.code));
+  }
+  return text;
+}
+
+std::string rowTextTrimmed(const Console& console, int row) {
+  std::string text = rowText(console, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string screenText(const Console& console) {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row > 1) text.push_back('\n');
+    text += rowTextTrimmed(console, row);
+  }
+  return text;
+}
+
+std::uint8_t attributeAt(const Console& console, int row, int column) {
+  return console.grid.at(static_cast<std::size_t>(row - 1))
+      .at(static_cast<std::size_t>(column - 1))
+      .attr;
+}
+
+std::string poolBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+}  // namespace pellora::testing

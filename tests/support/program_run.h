@@ -1,0 +1,72 @@
+#pragma once
+// Runs the whole program in-process: scripted keys on an in-memory terminal, a fixed clock, and
+// a temporary directory with real files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/channels.h"
+#include "console/clock.h"
+#include "console/screen.h"
+
+namespace pellora::testing {
+
+// A fresh directory under the system's temporary directory, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;  // "" when the file is missing
+  bool exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Works in `dir` until the end of the scope, then goes back.
+class ScopedChdir {
+ public:
+  explicit ScopedChdir(const std::filesystem::path& dir);
+  ~ScopedChdir();
+
+ private:
+  std::filesystem::path previous_;
+};
+
+struct ProgramScript {
+  std::string keys;  // key bytes as a terminal sends them ("\r" is Enter)
+  DateReading date{2001, 3, 15};
+  TimeReading time{14, 22, 5, 0};
+  PrinterPaths printers{"/nonexistent/lp0", "/nonexistent/lp1"};
+  bool inputIsTerminal = true;
+  bool outputIsTerminal = true;
+};
+
+struct ProgramResult {
+  int status = -1;
+  Console finalScreen;
+  std::vector<Console> keyWaits;  // the screen each time the program waited for a key
+  std::string standardOutput;     // what went to a redirected standard output
+  std::string screenBytes;        // every byte sent to the terminal
+};
+
+// Runs the program in `dir` with `script`.
+ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript& script);
+
+// Reading the grid: rows and columns from 1.
+std::string rowText(const Console& console, int row);  // the 80 codes of the row
+std::string rowTextTrimmed(const Console& console, int row);  // without trailing blanks
+std::string screenText(const Console& console);  // 25 trimmed rows joined by '\n'
+std::uint8_t attributeAt(const Console& console, int row, int column);
+
+// The bytes of a pool file: each line ends CR LF.
+std::string poolBytes(const std::vector<std::string>& lines);
+
+}  // namespace pellora::testing
