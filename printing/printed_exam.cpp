@@ -1,0 +1,95 @@
+// The printed exam: one drawn question per group, then the answer key; then the program ends.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/channels.h"
+#include "console/print_items.h"
+#include "console/run_error.h"
+#include "pool/pool_line.h"
+#include "practice/wrapping.h"
+#include "printing/printing.h"
+
+namespace pellora {
+namespace {
+
+constexpr int kQuestionsPerPage = 4;  // on LPT1; the other destinations have no pages
+
+struct ExamKeyEntry {
+  std::string id;
+  std::string keyLetter;  // empty when the question line ends at its "|"
+};
+
+struct PrintedExam {
+  PrintDestination destination;
+  int questionsOnPage = 0;
+  // Every printed question gets its entry, however many groups the pool has: the key must
+  // match the exam, so the list grows rather than stopping at a fixed number of places.
+  std::vector<ExamKeyEntry> key;
+};
+
+PrintSink& examSink(Run& run) {
+  return channelSink(run.channels, kExamChannel);
+}
+
+void writeEmptyLine(PrintSink& sink) {
+  printString(sink, "", Separator::EndOfStatement);
+}
+
+void writeFormFeedLine(PrintSink& sink) {
+  printString(sink, "\x0c", Separator::EndOfStatement);
+}
+
+void printQuestion(Run& run, PrintedExam& exam) {
+  PrintSink& sink = examSink(run);
+  ++exam.questionsOnPage;
+  if (exam.questionsOnPage == kQuestionsPerPage + 1 && exam.destination == PrintDestination::Lpt1) {
+    writeFormFeedLine(sink);
+    exam.questionsOnPage = 1;
+  }
+  exam.key.push_back({questionId(run.currentLine), keyLetter(run.currentLine)});
+
+  printString(sink, exam.key.back().id, Separator::EndOfStatement);
+  wrapQuestionText(run.currentLine, sink);
+  writeEmptyLine(sink);
+  for (char letter : std::string_view("ABCD")) {
+    std::string answer(1, letter);
+    answer += ") ";
+    answer += readLine(run.channels, kPoolChannel);
+    wrapAnswerText(answer, sink);
+    writeEmptyLine(sink);
+  }
+  writeEmptyLine(sink);
+}
+
+// Both channels stay open: the end of the program closes them and writes out what is left.
+[[noreturn]] void printAnswerKey(Run& run, const PrintedExam& exam) {
+  PrintSink& sink = examSink(run);
+  const bool pages = exam.destination == PrintDestination::Lpt1;
+  if (pages) writeFormFeedLine(sink);
+  printString(sink, "Answer key", Separator::EndOfStatement);
+  writeEmptyLine(sink);
+  for (const ExamKeyEntry& entry : exam.key) {
+    printString(sink, entry.id, Separator::Comma);
+    printString(sink, " - ", Separator::Comma);
+    printString(sink, entry.keyLetter, Separator::EndOfStatement);
+  }
+  if (pages) writeFormFeedLine(sink);
+  throw ProgramEnd{};
+}
+
+}  // namespace
+
+void printExam(Run& run, PrintDestination destination) {
+  PrintedExam exam{destination, 0, {}};
+  while (!atEndOfFile(run.channels, kPoolChannel)) {
+    run.currentLine = readLine(run.channels, kPoolChannel);
+    if (!isGroupHeader(run.currentLine)) continue;
+    pickFromGroup(run);
+    if (isQuestionLine(run.currentLine)) printQuestion(run, exam);
+  }
+  printAnswerKey(run, exam);
+}
+
+}  // namespace pellora
