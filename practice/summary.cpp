@@ -1,0 +1,112 @@
+// The end of every practice run: the results on screen, one record appended to the log, the end.
+
+#include <cstdint>
+#include <string>
+
+#include "console/channels.h"
+#include "console/clock.h"
+#include "console/line_editor.h"
+#include "console/number_text.h"
+#include "console/numbers.h"
+#include "console/print_items.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+#include "practice/run_state.h"
+
+namespace pellora {
+namespace {
+
+constexpr std::int16_t kTitleColumn = 30;
+constexpr float kPassMark = 74;
+constexpr std::string_view kLogFile = "pellora.log";
+
+void emptyLine(PrintSink& sink) {
+  printString(sink, "", Separator::EndOfStatement);
+}
+
+std::string logFirstLine(const std::string& date, const std::string& time, float asked,
+                         float grade) {
+  return date + " " + time + "   Questions=" + numberText(asked) + "   Grade=" + numberText(grade) +
+         "%   Incorrect Questions:";
+}
+
+std::string logMissedLine(const RunTally& tally) {
+  std::string line;
+  for (const std::string& id : tally.missed) line += id + " ";
+  return line;
+}
+
+void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
+  advanceToColumn(screen, kTitleColumn);
+  printString(screen, "Testing Summary", Separator::EndOfStatement);
+  emptyLine(screen);
+  printString(screen, "Total Questions :", Separator::Semicolon);
+  printNumber(screen, tally.asked, Separator::Comma);
+  printString(screen, "Total Wrong Answers", Separator::Semicolon);
+  printNumber(screen, tally.wrong, Separator::EndOfStatement);
+  emptyLine(screen);
+  printString(screen, "Review the following questions:", Separator::EndOfStatement);
+  emptyLine(screen);
+  // Past the room of the list only the first kMissedRoom ids are shown; the totals stay true.
+  for (const std::string& id : tally.missed) {
+    printString(screen, id, Separator::Semicolon);
+    printString(screen, "  ", Separator::Semicolon);
+  }
+  emptyLine(screen);  // ends the line of ids
+  emptyLine(screen);
+
+  if (grade < kPassMark) {
+    printString(screen, "Sorry you did not get a passing grade on this test. Your grade was",
+                Separator::Semicolon);
+    printNumber(screen, grade, Separator::Semicolon);
+    printString(screen, "% .", Separator::EndOfStatement);
+  } else {
+    printString(screen, "Congradulations you have passed this test with a", Separator::Semicolon);
+    printNumber(screen, grade, Separator::Semicolon);
+    printString(screen, "% grade!", Separator::EndOfStatement);
+  }
+  emptyLine(screen);
+  emptyLine(screen);
+}
+
+void appendLogRecord(Run& run, float grade) {
+  // Two separate clock readings: past midnight the record shows the old date with the new time.
+  const std::string date = dateText(run.clock);
+  const std::string time = timeText(run.clock);
+  openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
+  PrintSink& log = channelSink(run.channels, kPoolChannel);
+  printString(log, logFirstLine(date, time, run.tally.asked, grade), Separator::EndOfStatement);
+  printString(log, logMissedLine(run.tally), Separator::EndOfStatement);
+  emptyLine(log);
+  closeChannel(run.channels, kPoolChannel);
+}
+
+}  // namespace
+
+float gradeOf(float asked, float wrong) {
+  // Nothing asked (an "X" at the first question, or a pool without questions) gives no quotient;
+  // we show a grade of 0 with the fail message, since nothing was passed.
+  if (asked == 0) return 0;
+  const double quotient = divide(static_cast<double>(wrong) * 100, static_cast<double>(asked));
+  return storeNumber(integerPart(100 - quotient));
+}
+
+std::string logRecord(const std::string& date, const std::string& time, const RunTally& tally,
+                      float grade) {
+  return logFirstLine(date, time, tally.asked, grade) + "\r\n" + logMissedLine(tally) + "\r\n\r\n";
+}
+
+void showSummary(Run& run) {
+  closeChannel(run.channels, kPoolChannel);
+  Console& console = run.io.console;
+  ScreenSink screen(console);
+  clearScreen(console);
+  const float grade = gradeOf(run.tally.asked, run.tally.wrong);
+  writeResults(screen, run.tally, grade);
+  appendLogRecord(run, grade);
+  printString(screen, "Press Enter to End", Separator::EndOfStatement);
+  promptLine(run.io, "", false);
+  throw ProgramEnd{};
+}
+
+}  // namespace pellora

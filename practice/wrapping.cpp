@@ -1,0 +1,75 @@
+// Question and answer texts are single long pool lines; these rules cut them at fixed columns so a
+// question looks the same on the screen and on paper.
+
+#include "practice/wrapping.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pellora {
+namespace {
+
+constexpr std::size_t kQuestionLengthLimit = 70;  // longer QuestionLines are cut
+constexpr std::size_t kQuestionFirstWindowStart = 70;
+constexpr std::size_t kQuestionFirstLineStart = 9;
+constexpr std::size_t kQuestionContinuationWindowStart = 65;
+constexpr std::size_t kAnswerWindowStart = 60;
+constexpr std::size_t kWindowLength = 31;   // offsets 0 to 30
+constexpr std::size_t kNoBlankOffset = 31;  // when the window holds no blank
+constexpr std::int16_t kAnswerContinuationColumn = 4;
+constexpr int kMostQuestionLines = 3;
+constexpr int kMostAnswerLines = 4;
+
+// The offset from `start` (a position from 1) of the first blank among the window's positions.
+std::size_t breakOffset(std::string_view text, std::size_t start) {
+  for (std::size_t offset = 0; offset < kWindowLength; ++offset) {
+    const std::size_t position = start + offset;
+    if (position <= text.size() && text[position - 1] == ' ') return offset;
+  }
+  return kNoBlankOffset;
+}
+
+// Positions `from` to `to` (from 1), clipped to the text.
+std::string_view positions(std::string_view text, std::size_t from, std::size_t to) {
+  if (from > text.size() || to < from) return {};
+  return text.substr(from - 1, to - from + 1);
+}
+
+void writeLine(PrintSink& sink, std::string_view text) {
+  printString(sink, text, Separator::EndOfStatement);
+}
+
+}  // namespace
+
+void wrapQuestionText(std::string_view line, PrintSink& sink) {
+  if (line.size() <= kQuestionLengthLimit) {
+    writeLine(sink, positions(line, kQuestionFirstLineStart, line.size()));
+    return;
+  }
+  std::size_t end = kQuestionFirstWindowStart + breakOffset(line, kQuestionFirstWindowStart);
+  writeLine(sink, positions(line, kQuestionFirstLineStart, end));
+  std::string_view rest = line;
+  for (int written = 1; written < kMostQuestionLines; ++written) {
+    // A remainder count of exactly 0 still gives one (empty) line.
+    if (end > rest.size()) return;
+    rest = rest.substr(end);
+    end = kQuestionContinuationWindowStart + breakOffset(rest, kQuestionContinuationWindowStart);
+    writeLine(sink, positions(rest, 1, end));
+  }
+}
+
+void wrapAnswerText(std::string_view line, PrintSink& sink) {
+  std::size_t end = kAnswerWindowStart + breakOffset(line, kAnswerWindowStart);
+  writeLine(sink, positions(line, 1, end));
+  std::string_view rest = line;
+  for (int written = 1; written < kMostAnswerLines; ++written) {
+    if (end > rest.size()) return;
+    rest = rest.substr(end);
+    end = kAnswerWindowStart + breakOffset(rest, kAnswerWindowStart);
+    advanceToColumn(sink, kAnswerContinuationColumn);
+    writeLine(sink, positions(rest, 1, end));
+  }
+}
+
+}  // namespace pellora
