@@ -1,1 +1,507 @@
-// placeholder
+#include "console/channels.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "console/file_names.h"
+#include "console/run_error.h"
+
+namespace pellora {
+namespace {
+
+constexpr std::size_t kBlockSize = 512;
+constexpr std::uint8_t kEndOfDataMark = 26;  // Ctrl-Z
+constexpr off_t kEndMarkSearch = 128;        // how far back from the end Append looks for it
+constexpr int kPortWidth = 80;
+constexpr int kFirstNumber = 1;
+constexpr int kLastNumber = 255;
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~FileDescriptor() { close(); }
+  int get() const { return fd_; }
+  // 0, or the errno of a failed close (some file systems report a full disk only here).
+  int close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 || errno == EINTR ? 0 : errno;  // after EINTR the descriptor is gone
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// How the system's error reports are sorted onto the errors the user sees: one table for the
+// printer ports, and one per file operation.
+struct ErrnoKind {
+  int error;
+  ErrorKind kind;
+};
+
+struct ErrnoTable {
+  std::span<const ErrnoKind> entries;
+  ErrorKind otherwise;
+};
+
+constexpr ErrnoKind kPrinterEntries[] = {
+    {ENXIO, ErrorKind::DeviceUnavailable},   {ENODEV, ErrorKind::DeviceUnavailable},
+    {ENOENT, ErrorKind::DeviceUnavailable},  {EPIPE, ErrorKind::DeviceUnavailable},
+    {ENOSPC, ErrorKind::OutOfPaper},         {EAGAIN, ErrorKind::DeviceTimeout},
+    {EWOULDBLOCK, ErrorKind::DeviceTimeout}, {ETIMEDOUT, ErrorKind::DeviceTimeout},
+    {EBUSY, ErrorKind::DeviceTimeout},       {EIO, ErrorKind::DeviceFault},
+};
+constexpr ErrnoKind kOpenReadEntries[] = {
+    {ENOENT, ErrorKind::FileNotFound},        {ENOTDIR, ErrorKind::PathNotFound},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {EMFILE, ErrorKind::FileNotFound},        {ENFILE, ErrorKind::FileNotFound},
+};
+constexpr ErrnoKind kOpenWriteEntries[] = {
+    {EMFILE, ErrorKind::TooManyFiles},        {ENFILE, ErrorKind::TooManyFiles},
+    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
+    {ENOTDIR, ErrorKind::PathNotFound},
+};
+constexpr ErrnoKind kOpenAppendEntries[] = {
+    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
+    {EMFILE, ErrorKind::PathFileAccessError}, {ENFILE, ErrorKind::PathFileAccessError},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
+    {ENOTDIR, ErrorKind::PathNotFound},
+};
+constexpr ErrnoKind kWriteOutEntries[] = {
+    {ENOSPC, ErrorKind::DiskFull},
+    {EFBIG, ErrorKind::DiskFull},
+    {EDQUOT, ErrorKind::DiskFull},
+    {EIO, ErrorKind::DeviceIoError},
+    {EROFS, ErrorKind::PermissionDenied},
+    {EBADF, ErrorKind::PathFileAccessError},
+    {EACCES, ErrorKind::PathFileAccessError},
+};
+constexpr ErrnoKind kReadEntries[] = {
+    {EISDIR, ErrorKind::PathFileAccessError},
+    {EIO, ErrorKind::DeviceIoError},
+};
+
+constexpr ErrnoTable kPrinterErrors{kPrinterEntries, ErrorKind::DeviceIoError};
+constexpr ErrnoTable kOpenReadErrors{kOpenReadEntries, ErrorKind::FileNotFound};
+constexpr ErrnoTable kOpenWriteErrors{kOpenWriteEntries, ErrorKind::TooManyFiles};
+constexpr ErrnoTable kOpenAppendErrors{kOpenAppendEntries, ErrorKind::PathFileAccessError};
+constexpr ErrnoTable kWriteOutErrors{kWriteOutEntries, ErrorKind::DeviceIoError};
+constexpr ErrnoTable kReadErrors{kReadEntries, ErrorKind::DeviceIoError};
+
+ErrorKind kindOf(const ErrnoTable& table, int error) {
+  for (const ErrnoKind& entry : table.entries) {
+    if (entry.error == error) return entry.kind;
+  }
+  return table.otherwise;
+}
+
+int openRetrying(const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path, flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A port that is a pipe without a reader would end the process with SIGPIPE; while one byte is
+// sent, the signal is held back, and a SIGPIPE that the write itself caused is taken away.
+class PipeSignalHold {
+ public:
+  PipeSignalHold() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~PipeSignalHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  PipeSignalHold(const PipeSignalHold&) = delete;
+  PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+  void takeOwnSignal() {
+    if (alreadyPending_) return;
+    const timespec none{};
+    while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
+  bool alreadyPending_ = false;
+};
+
+}  // namespace
+
+class ChannelSink final : public PrintSink {
+ public:
+  explicit ChannelSink(Channel& channel) : channel_(channel) {}
+  std::uint8_t column() const override;
+  int lineWidth() const override;
+  void writeByte(std::uint8_t code) override;
+  void endLine() override {
+    writeByte(13);
+    writeByte(10);
+  }
+  std::source_location where = std::source_location::current();  // of the statement writing
+
+ private:
+  Channel& channel_;
+};
+
+struct Channel {
+  Channel(ChannelTable& table_, int number_, ChannelMode mode_, bool isPort_, FileDescriptor fd_)
+      : table(table_), number(number_), mode(mode_), isPort(isPort_), fd(std::move(fd_)) {}
+
+  ChannelTable& table;
+  int number;
+  ChannelMode mode;
+  bool isPort;
+  FileDescriptor fd;
+  // Disk files: how another channel on the same file is recognised.
+  std::string foldedName;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  std::uint8_t column = 0;  // an 8-bit count: 255 is followed by 0
+  std::array<std::uint8_t, kBlockSize> buffer{};
+  std::size_t filled = 0;  // Read: bytes read ahead; Write and Append: bytes collected
+  std::size_t next = 0;    // Read: the next byte to deliver
+  bool endOfData = false;
+  bool emptyingPending = false;  // Write: cut the file to length 0 before the first write-out
+  bool cutAfterData = false;     // Append that started on an end-of-data mark
+  bool wroteData = false;
+  ChannelSink sink{*this};
+};
+
+namespace {
+
+// Gives the reason a write-out failed, or nothing. What the file system took stays in the file.
+std::optional<ErrorKind> writeOut(Channel& channel) {
+  if (channel.emptyingPending) {
+    if (::ftruncate(channel.fd.get(), 0) != 0) return kindOf(kWriteOutErrors, errno);
+    channel.emptyingPending = false;
+  }
+  std::size_t done = 0;
+  while (done < channel.filled) {
+    const ssize_t written =
+        ::write(channel.fd.get(), channel.buffer.data() + done, channel.filled - done);
+    if (written < 0 && errno == EINTR) continue;
+    // A short write is tried once more for the rest: a full disk then says so itself.
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    return written == 0 ? ErrorKind::DiskFull : kindOf(kWriteOutErrors, errno);
+  }
+  if (channel.filled > 0) channel.wroteData = true;
+  channel.filled = 0;
+  return std::nullopt;
+}
+
+// The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
+// after appended data, the close.
+std::optional<ErrorKind> finishWriting(Channel& channel) {
+  if (std::optional<ErrorKind> failed = writeOut(channel)) return failed;
+  if (channel.cutAfterData && channel.wroteData) {
+    const off_t end = ::lseek(channel.fd.get(), 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(channel.fd.get(), end) != 0) return kindOf(kWriteOutErrors, errno);
+  }
+  if (const int error = channel.fd.close()) return kindOf(kWriteOutErrors, error);
+  return std::nullopt;
+}
+
+// A write-out that failed for want of room closes the channel: the number is free again.
+[[noreturn]] void failWriteOut(Channel& channel, ErrorKind kind, std::source_location where) {
+  std::unique_ptr<Channel> closing;
+  if (kind == ErrorKind::DiskFull) closing = std::move(channel.table.open[channel.number]);
+  raise(kind, where);
+}
+
+void sendToPort(Channel& channel, std::uint8_t code, std::source_location where) {
+  PipeSignalHold hold;
+  ssize_t written;
+  do {
+    written = ::write(channel.fd.get(), &code, 1);
+  } while (written < 0 && errno == EINTR);
+  if (written == 1) return;
+  const int error = errno;
+  if (written < 0 && error == EPIPE) hold.takeOwnSignal();
+  raise(written == 0 ? ErrorKind::DeviceUnavailable : kindOf(kPrinterErrors, error), where);
+}
+
+Channel& openedChannel(ChannelTable& table, int number, std::source_location where) {
+  if (number < kFirstNumber || number > kLastNumber || !table.open[number]) {
+    raise(ErrorKind::BadFileNameOrNumber, where);
+  }
+  return *table.open[number];
+}
+
+Channel& readChannel(ChannelTable& table, int number, std::source_location where) {
+  Channel& channel = openedChannel(table, number, where);
+  if (channel.isPort || channel.mode != ChannelMode::Read) raise(ErrorKind::BadFileMode, where);
+  return channel;
+}
+
+// The next byte of data without taking it; nothing at the end of the file or at the mark.
+std::optional<std::uint8_t> peekByte(Channel& channel, std::source_location where) {
+  if (channel.endOfData) return std::nullopt;
+  if (channel.next == channel.filled) {
+    ssize_t got;
+    do {
+      got = ::read(channel.fd.get(), channel.buffer.data(), kBlockSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) raise(kindOf(kReadErrors, errno), where);
+    channel.filled = static_cast<std::size_t>(got);
+    channel.next = 0;
+  }
+  if (channel.filled == 0 || channel.buffer[channel.next] == kEndOfDataMark) {
+    channel.endOfData = true;
+    return std::nullopt;
+  }
+  return channel.buffer[channel.next];
+}
+
+void openPort(ChannelTable& table, int port, int number, std::source_location where) {
+  const std::string& path = port == 1 ? table.printers.lpt1 : table.printers.lpt2;
+  if (path.empty()) raise(ErrorKind::DeviceUnavailable, where);
+  // Not blocking at the open: a pipe without a reader fails at once instead of waiting.
+  FileDescriptor fd(openRetrying(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) raise(ErrorKind::DeviceUnavailable, where);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    raise(ErrorKind::DeviceUnavailable, where);
+  }
+  // Each byte is then handed over as the printer takes it.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    raise(ErrorKind::DeviceUnavailable, where);
+  }
+  table.open[number] =
+      std::make_unique<Channel>(table, number, ChannelMode::Write, true, std::move(fd));
+}
+
+bool sameFileOpen(const ChannelTable& table, const std::string& foldedName,
+                  const std::optional<struct stat>& existing) {
+  return std::any_of(table.open.begin(), table.open.end(), [&](const auto& channel) {
+    if (!channel || channel->isPort) return false;
+    if (channel->foldedName == foldedName) return true;
+    // Another name for the same file (a link) is the same file too.
+    return existing && channel->device == existing->st_dev && channel->inode == existing->st_ino;
+  });
+}
+
+// Append continues at the logical end: the first end-of-data mark among the last 128 bytes, or
+// the physical end. Bytes after such a mark that the new data does not reach are cut off at the
+// close, so that the mark's old tail cannot reappear behind the new data.
+std::optional<ErrorKind> seekLogicalEnd(Channel& channel, off_t size) {
+  const off_t start = std::max<off_t>(0, size - kEndMarkSearch);
+  std::array<std::uint8_t, kEndMarkSearch> tail{};
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(size - start)) {
+    const ssize_t n =
+        ::pread(channel.fd.get(), tail.data() + got, static_cast<std::size_t>(size - start) - got,
+                start + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return kindOf(kOpenAppendErrors, errno);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  off_t position = start + static_cast<off_t>(got);
+  const auto mark =
+      std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(got), kEndOfDataMark);
+  if (mark != tail.begin() + static_cast<std::ptrdiff_t>(got)) {
+    position = start + (mark - tail.begin());
+    channel.cutAfterData = true;
+  }
+  if (::lseek(channel.fd.get(), position, SEEK_SET) < 0) return kindOf(kOpenAppendErrors, errno);
+  return std::nullopt;
+}
+
+void openDiskFile(ChannelTable& table, std::string_view name, int number, ChannelMode mode,
+                  std::source_location where) {
+  const ResolvedName resolved = resolveName(name);
+  if (resolved.directoryMissing) raise(ErrorKind::PathNotFound, where);
+  if (mode == ChannelMode::Read && !resolved.exists) raise(ErrorKind::FileNotFound, where);
+  const std::string foldedName = fullFoldedName(resolved.path);
+
+  std::optional<struct stat> existing;
+  if (struct stat info{}; resolved.exists && ::stat(resolved.path.c_str(), &info) == 0) {
+    existing = info;
+  }
+  if (mode != ChannelMode::Read && sameFileOpen(table, foldedName, existing)) {
+    raise(ErrorKind::FileAlreadyOpen, where);
+  }
+
+  const ErrnoTable& openErrors = mode == ChannelMode::Read    ? kOpenReadErrors
+                                 : mode == ChannelMode::Write ? kOpenWriteErrors
+                                                              : kOpenAppendErrors;
+  // Append also reads, to find the logical end. Nothing is truncated at the open.
+  const int flags = mode == ChannelMode::Read    ? O_RDONLY
+                    : mode == ChannelMode::Write ? O_WRONLY | O_CREAT
+                                                 : O_RDWR | O_CREAT;
+  FileDescriptor fd(openRetrying(resolved.path.c_str(), flags | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) raise(kindOf(openErrors, errno), where);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) raise(kindOf(openErrors, errno), where);
+  // A directory opens for reading on this system, but it is no file to read lines from.
+  if (S_ISDIR(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
+
+  auto channel = std::make_unique<Channel>(table, number, mode, false, std::move(fd));
+  channel->foldedName = foldedName;
+  channel->device = info.st_dev;
+  channel->inode = info.st_ino;
+  channel->emptyingPending = mode == ChannelMode::Write;
+  if (mode == ChannelMode::Append) {
+    if (std::optional<ErrorKind> failed = seekLogicalEnd(*channel, info.st_size)) {
+      raise(*failed, where);
+    }
+  }
+  table.open[number] = std::move(channel);
+}
+
+}  // namespace
+
+std::uint8_t ChannelSink::column() const {
+  return channel_.column;
+}
+
+int ChannelSink::lineWidth() const {
+  return channel_.isPort ? kPortWidth : kUnlimitedWidth;
+}
+
+void ChannelSink::writeByte(std::uint8_t code) {
+  Channel& channel = channel_;
+  if (channel.isPort) {
+    sendToPort(channel, code, where);
+  } else {
+    if (channel.filled == kBlockSize) {
+      // On a full disk this closes the channel, and with it this sink: nothing may follow.
+      if (std::optional<ErrorKind> failed = writeOut(channel))
+        failWriteOut(channel, *failed, where);
+    }
+    channel.buffer[channel.filled++] = code;
+  }
+  if (code == 13) {
+    channel.column = 0;
+  } else if (code >= 32) {
+    ++channel.column;
+  } else if (code == 8 && channel.isPort && channel.column > 0) {
+    --channel.column;
+  }
+}
+
+ChannelTable::ChannelTable(PrinterPaths printers_) : printers(std::move(printers_)) {}
+
+ChannelTable::~ChannelTable() {
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    try {
+      closeChannel(*this, number);
+    } catch (...) {
+      // Nothing is left to tell: the program is already past its end.
+    }
+  }
+}
+
+void openChannel(ChannelTable& table, std::string_view name, int number, ChannelMode mode,
+                 std::source_location where) {
+  if (name.empty()) raise(ErrorKind::BadFileNameOrNumber, where);
+  const SortedName sorted = sortName(name, where);
+  if (number < kFirstNumber || number > kLastNumber) raise(ErrorKind::BadFileNameOrNumber, where);
+  if (table.open[number]) raise(ErrorKind::FileAlreadyOpen, where);
+  if (sorted.kind == NameKind::PrinterPort) {
+    if (mode != ChannelMode::Write) raise(ErrorKind::BadFileMode, where);
+    if (!sorted.optionTextValid) raise(ErrorKind::BadFileName, where);
+    openPort(table, sorted.port, number, where);
+  } else {
+    openDiskFile(table, name, number, mode, where);
+  }
+}
+
+bool atEndOfFile(ChannelTable& table, int number, std::source_location where) {
+  return !peekByte(readChannel(table, number, where), where);
+}
+
+std::string readLine(ChannelTable& table, int number, std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  if (!peekByte(channel, where)) raise(ErrorKind::InputPastEndOfFile, where);
+  std::string text;
+  auto nextIs = [&](std::uint8_t code) {
+    const std::optional<std::uint8_t> byte = peekByte(channel, where);
+    if (byte != code) return false;
+    ++channel.next;
+    return true;
+  };
+  while (const std::optional<std::uint8_t> byte = peekByte(channel, where)) {
+    ++channel.next;
+    switch (*byte) {
+      case 13:
+        nextIs(10);
+        return text;
+      case 10:
+        // A line feed of its own is text, with the line feeds after it and one carriage return.
+        text.push_back('\n');
+        while (nextIs(10)) text.push_back('\n');
+        if (nextIs(13)) text.push_back('\r');
+        break;
+      case 0:
+        break;
+      default:
+        text.push_back(static_cast<char>(*byte));
+    }
+  }
+  return text;  // the last line of the data needs no line end
+}
+
+PrintSink& channelSink(ChannelTable& table, int number, std::source_location where) {
+  Channel& channel = openedChannel(table, number, where);
+  if (!channel.isPort && channel.mode == ChannelMode::Read) raise(ErrorKind::BadFileMode, where);
+  channel.sink.where = where;
+  return channel.sink;
+}
+
+void closeChannel(ChannelTable& table, int number, std::source_location where) {
+  if (number < kFirstNumber || number > kLastNumber || !table.open[number]) return;
+  // The number is free whatever happens below.
+  const std::unique_ptr<Channel> channel = std::move(table.open[number]);
+  if (channel->isPort || channel->mode == ChannelMode::Read) return;
+  if (std::optional<ErrorKind> failed = finishWriting(*channel)) raise(*failed, where);
+}
+
+void closeAllChannels(ChannelTable& table, std::source_location where) {
+  std::optional<RunError> first;
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    try {
+      closeChannel(table, number, where);
+    } catch (const RunError& error) {
+      if (!first) first = error;
+    }
+  }
+  if (first) throw *first;
+}
+
+}  // namespace pellora

@@ -41,8 +41,10 @@ bool atEndOfFile(ChannelTable& table, int number,
                  std::source_location where = std::source_location::current());
 std::string readLine(ChannelTable& table, int number,
                      std::source_location where = std::source_location::current());
-// The channel's print sink; lives as long as the channel is open.
-PrintSink& channelSink(ChannelTable& table, int number);
+// The channel's print sink; lives as long as the channel is open. A failure while writing through
+// it is reported at `where`.
+PrintSink& channelSink(ChannelTable& table, int number,
+                       std::source_location where = std::source_location::current());
 void closeChannel(ChannelTable& table, int number,
                   std::source_location where = std::source_location::current());
 void closeAllChannels(ChannelTable& table,

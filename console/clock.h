@@ -30,7 +30,7 @@ class SystemClock final : public Clock {
 // A clock that always reads the same: for tests.
 class FixedClock final : public Clock {
  public:
-  FixedClock(DateReading date, TimeReading time) : date(date), time(time) {}
+  FixedClock(DateReading date_, TimeReading time_) : date(date_), time(time_) {}
   DateReading readDate() override { return date; }
   TimeReading readTime() override { return time; }
   DateReading date;
