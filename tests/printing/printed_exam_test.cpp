@@ -1,0 +1,231 @@
+// The printed exam and its answer key, on a file and on both printer ports.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "print_fixture.h"
+#include "support/program_run.h"
+
+namespace pellora::testing {
+namespace {
+
+const std::string kFormFeed = "\x0c";
+
+// The question text cut after its blank at position 75, the answer after position 61; the
+// answer's continuation piece has 89 characters, too many for a printer line after the indent.
+const std::string kLongQuestion =
+    "T1B01|B Which of these steps should come first when a new station is put on the air for "
+    "the very first time by its operator?";
+const std::string kLongQuestionFirst =
+    "Which of these steps should come first when a new station is put ";
+const std::string kLongQuestionSecond = "on the air for the very first time by its operator?";
+const std::string kLongAnswer =
+    "Measure the standing wave ratio of the antenna system and write the readings in the "
+    "station notebook, as shown on antenna-tuning-worksheet-number-7";
+const std::string kLongAnswerFirst =
+    "B) Measure the standing wave ratio of the antenna system and ";
+const std::string kLongAnswerPiece =
+    "write the readings in the station notebook, as shown on antenna-tuning-worksheet-number-7";
+
+// Seeded at midnight, the first draw is 12820163 / 16777216: of three questions the third.
+const std::string kPool = poolBytes({
+    "Element 2 question pool for the printing tests",
+    "",
+    "T1A [    3] Three questions",
+    "T1A01|A First question of group A?",
+    "One",
+    "Two",
+    "Three",
+    "Four",
+    "T1A02|B Second question of group A?",
+    "One",
+    "Two",
+    "Three",
+    "Four",
+    "T1A03|C Third question of group A?",
+    "Wrong one",
+    "Wrong two",
+    "Right",
+    "Wrong three",
+    "T1B [    1] Long texts",
+    kLongQuestion,
+    "Turn the power up",
+    kLongAnswer,
+    "Ask a neighbour",
+    "Wait a day",
+    "T1C [    1] A question line that ends at its bar",
+    "T1C01|",
+    "Alpha",
+    "Bravo",
+    "Charlie",
+    "Delta",
+    "T1D [    1] The pick lands on a note",
+    "This note is not a question",
+    "T1E [    1]",
+    "T1E01|D Fourth printed question?",
+    "a",
+    "b",
+    "c",
+    "d",
+    "T1F [    1]",
+    "T1F01|A Fifth printed question?",
+    "e",
+    "f",
+    "g",
+    "h",
+});
+
+enum class Port { Lpt1, Lpt2, File };
+
+std::vector<std::string> expectedExam(Port port) {
+  std::vector<std::string> lines;
+  auto add = [&](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  add({"T1A03", "Third question of group A?", "", "A) Wrong one", "", "B) Wrong two", "",
+       "C) Right", "", "D) Wrong three", "", ""});
+  add({"T1B01", kLongQuestionFirst, kLongQuestionSecond, "", "A) Turn the power up", "",
+       kLongAnswerFirst});
+  if (port == Port::File) {
+    add({"   " + kLongAnswerPiece});
+  } else {
+    add({"   ", kLongAnswerPiece});
+  }
+  add({"", "C) Ask a neighbour", "", "D) Wait a day", "", ""});
+  add({"T1C01", "", "", "A) Alpha", "", "B) Bravo", "", "C) Charlie", "", "D) Delta", "", ""});
+  add({"T1E01", "Fourth printed question?", "", "A) a", "", "B) b", "", "C) c", "", "D) d", "",
+       ""});
+  if (port == Port::Lpt1) add({kFormFeed});
+  add({"T1F01", "Fifth printed question?", "", "A) e", "", "B) f", "", "C) g", "", "D) h", "", ""});
+  if (port == Port::Lpt1) add({kFormFeed});
+  add({"Answer key", "", "T1A03         -            C", keyLine("T1B01", "B"),
+       "T1C01         -            ", keyLine("T1E01", "D"), keyLine("T1F01", "A")});
+  if (port == Port::Lpt1) add({kFormFeed});
+  return lines;
+}
+
+TEST(PrintedExam, FileHoldsTheExamAndItsKey) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kPool, {.choice = "3"});
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.examFile, joinLines(expectedExam(Port::File)));
+  EXPECT_TRUE(dir.exists("PQ000000.TXT"));
+  EXPECT_EQ(run.lpt1, "");
+  EXPECT_EQ(run.lpt2, "");
+}
+
+TEST(PrintedExam, Lpt2GetsTheExamWithPrinterWidthContinuation) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kPool, {.choice = "2"});
+  EXPECT_EQ(run.lpt2, joinLines(expectedExam(Port::Lpt2)));
+  EXPECT_EQ(run.lpt1, "");
+  EXPECT_EQ(run.examFile, "");
+}
+
+TEST(PrintedExam, Lpt1GetsFormFeedLinesBetweenPagesAndAroundTheKey) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kPool, {.choice = "1"});
+  EXPECT_EQ(run.lpt1, joinLines(expectedExam(Port::Lpt1)));
+  EXPECT_EQ(run.lpt2, "");
+}
+
+TEST(PrintedExam, ScreenKeepsThePrintMenuWhileTheExamIsPrinted) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kPool, {.choice = "1"});
+  EXPECT_EQ(rowTextTrimmed(run.result.finalScreen, 19),
+            std::string(26, ' ') + "Printing Exam. Please wait....");
+  EXPECT_EQ(rowTextTrimmed(run.result.finalScreen, 20), "");
+  EXPECT_EQ(rowTextTrimmed(run.result.finalScreen, 10), std::string(26, ' ') + "Options");
+}
+
+// Ids G001A, G002A, ...: one group of one question each.
+std::string groupId(int n) {
+  std::string digits = std::to_string(n);
+  return "G" + std::string(3 - digits.size(), '0') + digits + "A";
+}
+
+std::string manyGroups(int count) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= count; ++n) {
+    lines.push_back("GRP [    1]");
+    lines.push_back(groupId(n) + "|B Generated question number " + std::to_string(n) + "?");
+    for (char letter : std::string("ABCD")) {
+      lines.push_back(std::string("Answer ") + letter + " of question " + std::to_string(n) +
+                      ", long enough to fill most of a printed line");
+    }
+  }
+  return poolBytes(lines);
+}
+
+TEST(PrintedExam, ThirtyFiveQuestionsOnLpt1HaveTenFormFeeds) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, manyGroups(35), {.choice = "1"});
+  const std::vector<std::string> lines = splitLines(run.lpt1);
+  ASSERT_FALSE(lines.empty());
+
+  std::vector<std::string> afterFormFeed;  // the line that follows each form-feed line
+  std::vector<std::string> ids;            // the id lines, in print order
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == kFormFeed) {
+      afterFormFeed.push_back(i + 1 < lines.size() ? lines[i + 1] : "(end)");
+    } else if (lines[i].size() == 5 && lines[i][0] == 'G' &&
+               (i == 0 || lines[i - 1].empty() || lines[i - 1] == kFormFeed)) {
+      ids.push_back(lines[i]);
+    }
+  }
+  std::vector<std::string> expected;
+  for (int n = 5; n <= 33; n += 4) expected.push_back(groupId(n));
+  expected.push_back("Answer key");
+  expected.push_back("(end)");
+  EXPECT_EQ(afterFormFeed, expected);
+  ASSERT_EQ(ids.size(), 35u);
+  EXPECT_EQ(lines.front(), groupId(1));
+  // The key lists the printed ids in print order, then the last form-feed line.
+  const std::size_t keyStart = lines.size() - 1 - 35;
+  for (std::size_t n = 0; n < 35; ++n) {
+    EXPECT_EQ(lines[keyStart + n], keyLine(ids[n], "B"));
+  }
+  EXPECT_EQ(lines[keyStart - 1], "");
+  EXPECT_EQ(lines[keyStart - 2], "Answer key");
+}
+
+TEST(PrintedExam, KeyListsEveryQuestionBeyondAHundred) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, manyGroups(105), {.choice = "3"});
+  const std::vector<std::string> lines = splitLines(run.examFile);
+  ASSERT_GE(lines.size(), 107u);
+  EXPECT_EQ(lines[lines.size() - 107], "Answer key");
+  for (int n = 1; n <= 105; ++n) {
+    EXPECT_EQ(lines[lines.size() - 106 + static_cast<std::size_t>(n)], keyLine(groupId(n), "B"));
+  }
+}
+
+struct KeyOnlyCase {
+  std::string choice;
+  Port port;
+  std::string expected;
+};
+
+class PoolWithoutGroups : public ::testing::TestWithParam<KeyOnlyCase> {};
+
+TEST_P(PoolWithoutGroups, GivesOnlyTheKeyPart) {
+  TempDir dir;
+  const std::string pool =
+      poolBytes({"No groups in this pool", "T1A01|A A question", "a", "b", "c", "d"});
+  const PrintRun run = printFromTech(dir, pool, {.choice = GetParam().choice});
+  const std::string& got = GetParam().port == Port::Lpt1   ? run.lpt1
+                           : GetParam().port == Port::Lpt2 ? run.lpt2
+                                                           : run.examFile;
+  EXPECT_EQ(got, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, PoolWithoutGroups,
+                         ::testing::Values(KeyOnlyCase{"1", Port::Lpt1,
+                                                       "\x0c\r\nAnswer key\r\n\r\n\x0c\r\n"},
+                                           KeyOnlyCase{"2", Port::Lpt2, "Answer key\r\n\r\n"},
+                                           KeyOnlyCase{"3", Port::File, "Answer key\r\n\r\n"}));
+
+}  // namespace
+}  // namespace pellora::testing
