@@ -52,6 +52,7 @@ ScopedChdir::~ScopedChdir() {
 ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript& script) {
   ScopedChdir inDir(dir);
   MemoryTerminal terminal(script.keys);
+  terminal.chunk = script.keyChunk;
   FixedClock clock(script.date, script.time);
   ProgramResult result;
   Platform platform{terminal,

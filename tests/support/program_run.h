@@ -47,6 +47,8 @@ struct ProgramScript {
   PrinterPaths printers{"/nonexistent/lp0", "/nonexistent/lp1"};
   bool inputIsTerminal = true;
   bool outputIsTerminal = true;
+  // Key bytes handed over per read: 0 all at once; 1 makes every key a key wait of its own.
+  std::size_t keyChunk = 0;
 };
 
 struct ProgramResult {

@@ -1,0 +1,330 @@
+// Whole practice and exam runs, in-process: scripted keys, a fixed clock, pools in a temp dir.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/random.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::attributeAt;
+using testing::poolBytes;
+using testing::ProgramResult;
+using testing::ProgramScript;
+using testing::rowTextTrimmed;
+using testing::runScripted;
+using testing::screenText;
+using testing::TempDir;
+
+constexpr std::uint8_t kYellowOnBlue = 30;
+constexpr std::uint8_t kWhiteOnBlue = 31;
+constexpr const char* kLogFile = "PELLORA.LOG";  // created by its upper-case name
+
+// One group of four questions with keys C, B, C, D.
+std::vector<std::string> fourQuestions() {
+  return {
+      "Sample pool",
+      "",
+      "G1A [    4] Rules",
+      "G1A01|C Which answer is the third one?",
+      "first answer",
+      "second answer",
+      "third answer",
+      "fourth answer",
+      "G1A02|B Which answer is the second one?",
+      "one",
+      "two",
+      "three",
+      "four",
+      "G1A03|C Pick C.",
+      "w",
+      "x",
+      "y",
+      "z",
+      "G1A04|D Pick D.",
+      "w",
+      "x",
+      "y",
+      "z",
+  };
+}
+
+// The first screen at a key wait that satisfies `match`; fails the test when there is none.
+const Console* findWait(const ProgramResult& result,
+                        const std::function<bool(const Console&)>& match) {
+  for (const Console& console : result.keyWaits) {
+    if (match(console)) return &console;
+  }
+  ADD_FAILURE() << "no key wait matched";
+  return nullptr;
+}
+
+bool asking(const Console& console, const std::string& id) {
+  return rowTextTrimmed(console, 1).starts_with(id) && console.cursorRow == 14 &&
+         rowTextTrimmed(console, 14) == "Answer ?";
+}
+
+// The expected screen: rows of text in one attribute on a cleared screen.
+Grid gridOf(const std::vector<std::pair<int, std::string>>& rows, std::uint8_t attr) {
+  Grid grid;
+  for (auto& row : grid) row.fill(Cell{32, attr});
+  for (const auto& [row, text] : rows) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      grid[static_cast<std::size_t>(row - 1)][i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+    }
+  }
+  return grid;
+}
+
+void expectGrid(const Console& console, const Grid& expected) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell actual = console.grid[row - 1][column - 1];
+      const Cell wanted = expected[row - 1][column - 1];
+      EXPECT_EQ(actual.code, wanted.code) << "row " << row << ", column " << column;
+      EXPECT_EQ(actual.attr, wanted.attr) << "row " << row << ", column " << column;
+    }
+  }
+}
+
+std::string spaces(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+class Runs : public ::testing::Test {
+ protected:
+  ProgramResult run(const std::string& keys) {
+    ProgramScript script;
+    script.keys = keys;
+    script.keyChunk = 1;
+    return runScripted(dir.path(), script);
+  }
+  TempDir dir;
+};
+
+TEST_F(Runs, PracticeAllAsksEveryQuestionAndLogsTheResult) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  // A miss, then right answers typed in lower case and with blanks around them.
+  const ProgramResult result =
+      run("1\r"
+          "a\r"
+          "\r"
+          "b\r"
+          "  c  \r"
+          "D\r"
+          "\r");
+  EXPECT_EQ(result.status, 0);
+
+  const Console* first = findWait(result, [](const Console& c) { return asking(c, "G1A01"); });
+  ASSERT_NE(first, nullptr);
+  expectGrid(*first, gridOf({{1, "G1A01" + spaces(60) + "Question # 1"},
+                             {3, "Which answer is the third one?"},
+                             {5, "A) first answer"},
+                             {7, "B) second answer"},
+                             {9, "C) third answer"},
+                             {11, "D) fourth answer"},
+                             {14, "Answer ? "}},
+                            kYellowOnBlue));
+  EXPECT_EQ(first->cursorColumn, 10);
+
+  const Console* miss = findWait(result, [](const Console& c) {
+    return rowTextTrimmed(c, 18) == "Press Enter" && c.cursorColumn == 12;
+  });
+  ASSERT_NE(miss, nullptr);
+  EXPECT_EQ(rowTextTrimmed(*miss, 14), "Answer ? a");
+  EXPECT_EQ(rowTextTrimmed(*miss, 15), "");
+  EXPECT_EQ(rowTextTrimmed(*miss, 16), "The correct answer is C");
+  EXPECT_EQ(rowTextTrimmed(*miss, 17), "");
+
+  // The number item of the fourth question: the count went up once per answered question.
+  const Console* fourth = findWait(result, [](const Console& c) { return asking(c, "G1A04"); });
+  ASSERT_NE(fourth, nullptr);
+  EXPECT_EQ(rowTextTrimmed(*fourth, 1), "G1A04" + spaces(60) + "Question # 4");
+
+  const Console* summary = findWait(
+      result, [](const Console& c) { return rowTextTrimmed(c, 12) == "Press Enter to End"; });
+  ASSERT_NE(summary, nullptr);
+  expectGrid(*summary, gridOf({{1, spaces(29) + "Testing Summary"},
+                               {3, "Total Questions : 4" + spaces(9) + "Total Wrong Answers 1"},
+                               {5, "Review the following questions:"},
+                               {7, "G1A01"},
+                               {9, "Congradulations you have passed this test with a 75 % grade!"},
+                               {12, "Press Enter to End"}},
+                              kYellowOnBlue));
+  EXPECT_EQ(summary->cursorRow, 13);
+  EXPECT_EQ(summary->cursorColumn, 1);
+
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 4   Grade= 75%   Incorrect Questions:\r\n"
+            "G1A01 \r\n"
+            "\r\n");
+  // The summary stays on the screen at the end.
+  EXPECT_EQ(rowTextTrimmed(result.finalScreen, 1), spaces(29) + "Testing Summary");
+}
+
+TEST_F(Runs, ASecondRunAppendsItsRecordAfterTheFirst) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  run("1\r"
+      "C\r"
+      "B\r"
+      "C\r"
+      "D\r"
+      "\r");
+  const std::string first = dir.read(kLogFile);
+  EXPECT_EQ(first,
+            "03-15-2001 14:22:05   Questions= 4   Grade= 100%   Incorrect Questions:\r\n"
+            "\r\n"
+            "\r\n");
+
+  ProgramScript script;
+  script.keys =
+      "1\r"
+      "A\r\r"
+      "A\r\r"
+      "C\r"
+      "x\r"
+      "\r";
+  script.date = {2001, 3, 16};
+  script.time = {9, 5, 3, 0};
+  runScripted(dir.path(), script);
+  EXPECT_EQ(dir.read(kLogFile),
+            first +
+                "03-16-2001 09:05:03   Questions= 3   Grade= 33%   Incorrect Questions:\r\n"
+                "G1A01 G1A02 \r\n"
+                "\r\n");
+}
+
+TEST_F(Runs, XAfterThreeAnswersWithOneMissGradesTheThree) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  const ProgramResult result =
+      run("1\r"
+          "B\r\r"
+          "B\r"
+          "C\r"
+          "x\r"
+          "\r");
+  const Console& screen = result.finalScreen;
+  EXPECT_EQ(rowTextTrimmed(screen, 3), "Total Questions : 3" + spaces(9) + "Total Wrong Answers 1");
+  EXPECT_EQ(rowTextTrimmed(screen, 7), "G1A01");
+  EXPECT_EQ(rowTextTrimmed(screen, 9),
+            "Sorry you did not get a passing grade on this test. Your grade was 66 % .");
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 3   Grade= 66%   Incorrect Questions:\r\n"
+            "G1A01 \r\n"
+            "\r\n");
+}
+
+TEST_F(Runs, XAtTheFirstQuestionGradesNothingAsZero) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  const ProgramResult result =
+      run("1\r"
+          "X\r"
+          "\r");
+  const Console& screen = result.finalScreen;
+  EXPECT_EQ(rowTextTrimmed(screen, 3), "Total Questions : 0" + spaces(9) + "Total Wrong Answers 0");
+  EXPECT_EQ(rowTextTrimmed(screen, 7), "");
+  EXPECT_EQ(rowTextTrimmed(screen, 9),
+            "Sorry you did not get a passing grade on this test. Your grade was 0 % .");
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 0   Grade= 0%   Incorrect Questions:\r\n"
+            "\r\n"
+            "\r\n");
+}
+
+std::string groupName(std::size_t group) {
+  return "E" + std::to_string(group + 1) + "A";
+}
+
+std::string placeId(std::size_t group, int place) {
+  return groupName(group) + (place < 10 ? "0" : "") + std::to_string(place);
+}
+
+// Groups of different sizes; each question id names its group and its place in the group.
+std::vector<std::string> examPool(const std::vector<int>& sizes) {
+  std::vector<std::string> lines{"Exam pool"};
+  for (std::size_t group = 0; group < sizes.size(); ++group) {
+    const int size = sizes[group];
+    lines.push_back(groupName(group) + " [   " + (size < 10 ? " " : "") + std::to_string(size) +
+                    "] Group");
+    for (int place = 1; place <= size; ++place) {
+      lines.push_back(placeId(group, place) + "|A Q?");
+      for (const char* answer : {"a", "b", "c", "d"}) lines.push_back(answer);
+    }
+    lines.push_back("");  // passed over between groups
+  }
+  return lines;
+}
+
+TEST_F(Runs, ExamDrawsOneQuestionPerGroupAsTheGeneratorPredicts) {
+  const std::vector<int> sizes{5, 1, 9, 7, 3};
+  dir.write("tech.txt", poolBytes(examPool(sizes)));
+
+  const ProgramScript defaults;
+  FixedClock clock(defaults.date, defaults.time);
+  RandomGenerator generator;
+  seedRandom(generator, static_cast<double>(secondsSinceMidnight(clock)));
+  std::string expectedIds;
+  int placesAboveOne = 0;
+  for (std::size_t group = 0; group < sizes.size(); ++group) {
+    const double draw = drawRandom(generator);
+    const int place = static_cast<int>(std::floor(draw * sizes[group])) + 1;
+    if (place > 1) ++placesAboveOne;
+    expectedIds += placeId(group, place) + " ";
+  }
+  ASSERT_GE(placesAboveOne, 2) << "the fixed clock should give picks off the first place";
+
+  // Every answer a miss, so the log lists the drawn questions in order.
+  std::string keys = "2\r";
+  for (std::size_t i = 0; i < sizes.size(); ++i) keys += "Z\r\r";
+  const ProgramResult result = run(keys + "\r");
+
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 5   Grade= 0%   Incorrect Questions:\r\n" +
+                expectedIds + "\r\n\r\n");
+  const Console* first =
+      findWait(result, [&](const Console& c) { return asking(c, expectedIds.substr(0, 5)); });
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(attributeAt(*first, 1, 1), kWhiteOnBlue);
+  EXPECT_EQ(attributeAt(*first, 25, 80), kWhiteOnBlue);
+  EXPECT_EQ(attributeAt(result.finalScreen, 1, 30), kWhiteOnBlue);
+}
+
+TEST_F(Runs, AGroupSizePastTheEndOfTheFileStopsTheRun) {
+  // One record after a header that claims 99: any place past the first skips beyond the file.
+  const ProgramScript defaults;
+  FixedClock clock(defaults.date, defaults.time);
+  RandomGenerator generator;
+  seedRandom(generator, static_cast<double>(secondsSinceMidnight(clock)));
+  ASSERT_GE(drawRandom(generator) * 99, 1) << "the fixed clock should draw a place past the first";
+  dir.write("tech.txt", poolBytes({"E1A [   99] Group", "E1A01|A Q?", "a", "b", "c", "d"}));
+
+  const ProgramResult result =
+      run("2\r"
+          " ");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(screenText(result.finalScreen).find("Input past end of file"), std::string::npos)
+      << screenText(result.finalScreen);
+  EXPECT_FALSE(dir.exists(kLogFile));
+}
+
+TEST_F(Runs, AMissingPoolStopsBeforeAnythingOfTheRunIsShown) {
+  for (const char* option : {"1", "2"}) {
+    const ProgramResult result = run(std::string(option) + "\r" + " ");
+    const std::string text = screenText(result.finalScreen);
+    EXPECT_NE(text.find("File not found"), std::string::npos) << option << "\n" << text;
+    // The main menu is still on the screen, the stop's lines below it: the run never cleared it.
+    EXPECT_NE(text.find("Enter your option? " + std::string(option)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Question #"), std::string::npos) << text;
+    EXPECT_FALSE(dir.exists(kLogFile));
+  }
+}
+
+}  // namespace
+}  // namespace pellora
