@@ -16,7 +16,7 @@ namespace pellora {
 inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
 
 struct ConsoleIo {
-  explicit ConsoleIo(Terminal& terminal) : terminal(terminal) {}
+  explicit ConsoleIo(Terminal& device) : terminal(device) {}
   Console console;
   Terminal& terminal;
   Renderer renderer;

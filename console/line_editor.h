@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console_io.h"
 
@@ -11,12 +12,20 @@ namespace pellora {
 
 inline constexpr std::size_t kMaxLineBytes = 255;
 
+struct ScreenPlace {
+  int row = 1, column = 1;
+  friend bool operator==(ScreenPlace, ScreenPlace) = default;
+};
+
 // The state of one line being typed, fresh for every line.
 struct LineEditor {
   std::string buffer;
   std::size_t position = 0;  // 0 = before the first byte
   bool insertMode = false;
   int startRow = 1, startColumn = 1;  // where the line is drawn from
+  // Where each byte of the buffer stands on the screen. Wrapping and scrolling decide it, so it
+  // is recorded as the bytes are drawn rather than computed.
+  std::vector<ScreenPlace> places;
 };
 
 enum class EditResult { Continue, Done, Break };

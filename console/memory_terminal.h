@@ -2,6 +2,7 @@
 // A terminal in memory: scripted key bytes in, screen bytes collected. For tests.
 
 #include <string>
+#include <utility>
 
 #include "console/terminal.h"
 
@@ -9,11 +10,12 @@ namespace pellora {
 
 class MemoryTerminal final : public Terminal {
  public:
-  explicit MemoryTerminal(std::string keys = {}) : keys(std::move(keys)) {}
+  explicit MemoryTerminal(std::string script = {}) : keys(std::move(script)) {}
   void writeScreen(std::string_view bytes) override;
   // Hands out the scripted keys one read at a time (`chunk` bytes per read, 0 = all at once).
   // Once they are used up: Timeout when a timeout is given, Closed otherwise.
-  InputStatus readInput(std::string& out, std::optional<std::chrono::milliseconds> timeout) override;
+  InputStatus readInput(std::string& out,
+                        std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override {}
   bool takeResize() override;
 

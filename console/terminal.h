@@ -12,6 +12,7 @@ enum class InputStatus {
   Bytes,    // at least one byte was appended
   Timeout,  // nothing arrived within the timeout
   Closed,   // the input ended or the terminal went away; no more keys will come
+  Resized,  // the terminal changed size while waiting; nothing was read
 };
 
 class Terminal {

@@ -29,7 +29,8 @@ class TtyTerminal final : public Terminal {
   TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void writeScreen(std::string_view bytes) override;
-  InputStatus readInput(std::string& out, std::optional<std::chrono::milliseconds> timeout) override;
+  InputStatus readInput(std::string& out,
+                        std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override;
   bool takeResize() override;
   int endSignal() const override;

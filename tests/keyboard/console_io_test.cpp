@@ -1,0 +1,165 @@
+// The key wait and the prompts on an in-memory terminal.
+
+#include "console/console_io.h"
+
+#include <gtest/gtest.h>
+
+#include "console/line_editor.h"
+#include "console/memory_terminal.h"
+#include "console/run_error.h"
+#include "screen_text.h"
+
+namespace pellora {
+namespace {
+
+using testing::cellsText;
+using testing::rowText;
+
+Key ch(std::uint8_t code) {
+  return {KeyName::Character, code};
+}
+Key named(KeyName name) {
+  return {name, 0};
+}
+
+// Input from a pipe: a line feed ends the line.
+class PipedTerminal final : public Terminal {
+ public:
+  explicit PipedTerminal(std::string keys) : memory(std::move(keys)) {}
+  void writeScreen(std::string_view bytes) override { memory.writeScreen(bytes); }
+  InputStatus readInput(std::string& out, std::optional<std::chrono::milliseconds> t) override {
+    return memory.readInput(out, t);
+  }
+  void discardInput() override {}
+  bool takeResize() override { return false; }
+  bool lineFeedIsEnter() const override { return true; }
+  MemoryTerminal memory;
+};
+
+struct Fixture {
+  explicit Fixture(std::string keys, std::size_t chunk = 0) : terminal(std::move(keys)) {
+    terminal.chunk = chunk;
+  }
+  MemoryTerminal terminal;
+  ConsoleIo io{terminal};
+};
+
+TEST(ReadKey, KeepsAPastedBurstInOrder) {
+  Fixture f("ab\x1b[Dc\r");
+  std::vector<Key> keys;
+  for (int i = 0; i < 5; ++i) keys.push_back(readKey(f.io));
+  EXPECT_EQ(keys, (std::vector<Key>{ch('a'), ch('b'), named(KeyName::Left), ch('c'),
+                                    named(KeyName::Enter)}));
+  EXPECT_EQ(f.terminal.nextKey, f.terminal.keys.size());
+}
+
+TEST(ReadKey, ASequenceSplitAcrossReadsIsOneKey) {
+  Fixture f("\x1b[1;5Dx", 1);
+  EXPECT_EQ(readKey(f.io), named(KeyName::CtrlLeft));
+  EXPECT_EQ(readKey(f.io), ch('x'));
+}
+
+TEST(ReadKey, ALoneEscAfterSilence) {
+  Fixture f("\x1b");
+  EXPECT_EQ(readKey(f.io), named(KeyName::Escape));
+}
+
+TEST(ReadKey, ShowsTheCursorAndTheScreenWhileWaiting) {
+  Fixture f("a");
+  writeScreenByte(f.io.console, 'Z');
+  bool shownWhileWaiting = false;
+  f.io.onKeyWait = [&](const Console& console) { shownWhileWaiting = console.cursorShown; };
+  readKey(f.io);
+  EXPECT_TRUE(shownWhileWaiting);
+  EXPECT_FALSE(f.io.console.cursorShown);
+  EXPECT_EQ(f.terminal.writes, 1);
+  EXPECT_NE(f.terminal.screenBytes.find('Z'), std::string::npos);
+}
+
+TEST(ReadKey, ExhaustedInputIsABreak) {
+  Fixture f("");
+  try {
+    readKey(f.io);
+    FAIL() << "no break";
+  } catch (const KeyboardBreak& reason) {
+    EXPECT_EQ(reason.signal, 0);
+  }
+}
+
+TEST(ReadKeyboardLine, CtrlCWritesBreakAtTheEndOfTheText) {
+  Fixture f("abc\x1b[D\x1b[D\x03");
+  moveCursor(f.io.console, 3, 5);
+  EXPECT_THROW(readKeyboardLine(f.io), KeyboardBreak);
+  EXPECT_EQ(rowText(f.io.console, 3), "    abc*Break*");
+  EXPECT_EQ(f.io.console.cursorRow, 3);  // no line end
+  EXPECT_EQ(f.io.console.cursorColumn, 15);
+}
+
+TEST(ReadKeyboardLine, TheEndOfInputWhileTypingIsABreak) {
+  Fixture f("ab");
+  EXPECT_THROW(readKeyboardLine(f.io), KeyboardBreak);
+  EXPECT_EQ(rowText(f.io.console, 1), "ab*Break*");
+}
+
+TEST(ReadKeyboardLine, ALineFeedEndsALineOfPipedInput) {
+  PipedTerminal terminal("one\ntwo\r");
+  ConsoleIo io(terminal);
+  EXPECT_EQ(readKeyboardLine(io), "one");
+  EXPECT_EQ(readKeyboardLine(io), "two");
+  Fixture f("one\ntwo\r");
+  EXPECT_EQ(readKeyboardLine(f.io), "onetwo");  // at the keyboard Ctrl-J does nothing
+}
+
+TEST(PromptNumber, RedoFromStartAtTheMainMenu) {
+  Fixture f("abc\r0\r");
+  for (int column = 1; column <= 80; ++column) f.io.console.grid[21][column - 1].code = '#';
+  moveCursor(f.io.console, 20, 32);
+  EXPECT_EQ(promptNumber(f.io, ""), 0);
+  EXPECT_EQ(cellsText(f.io.console, 20, 32, 5), "? abc");
+  EXPECT_EQ(cellsText(f.io.console, 22, 1, 16), "Redo from start#");
+  EXPECT_EQ(rowText(f.io.console, 23), "? 0");
+  EXPECT_EQ(f.io.console.cursorRow, 24);
+  EXPECT_EQ(f.io.console.cursorColumn, 1);
+}
+
+TEST(PromptNumber, AnErrorIsShownBeforeRedoFromStart) {
+  Fixture f("1E39\r 42 \r");
+  moveCursor(f.io.console, 2, 1);
+  EXPECT_EQ(promptNumber(f.io, "Count"), 42);
+  EXPECT_EQ(rowText(f.io.console, 2), "Count? 1E39");
+  EXPECT_EQ(rowText(f.io.console, 4), "Overflow");
+  EXPECT_EQ(rowText(f.io.console, 5), "Redo from start");
+  EXPECT_EQ(rowText(f.io.console, 6), "Count?  42");
+}
+
+TEST(PromptString, AsksAgainUntilTheValueIsOne) {
+  Fixture f("b,c\r\"a,b\"\r");
+  EXPECT_EQ(promptString(f.io, "Answer "), "a,b");
+  EXPECT_EQ(rowText(f.io.console, 1), "Answer ? b,c");
+  EXPECT_EQ(rowText(f.io.console, 3), "Redo from start");
+  EXPECT_EQ(rowText(f.io.console, 4), "Answer ? \"a,b\"");
+}
+
+TEST(PromptLine, ReturnsTheLineAsTyped) {
+  Fixture f(" x, \"y\" \r\r");
+  EXPECT_EQ(promptLine(f.io, "Press Enter", true), " x, \"y\" ");
+  EXPECT_EQ(f.io.console.cursorRow, 1);
+  EXPECT_EQ(f.io.console.cursorColumn, 20);
+  EXPECT_EQ(promptLine(f.io, "", false), "");
+  EXPECT_EQ(f.io.console.cursorRow, 2);
+  EXPECT_EQ(f.io.console.cursorColumn, 1);
+}
+
+TEST(FlushScreen, AResizeRedrawsEverything) {
+  Fixture f("");
+  flushScreen(f.io);
+  const std::size_t first = f.terminal.screenBytes.size();
+  flushScreen(f.io);
+  EXPECT_EQ(f.terminal.screenBytes.size(), first);  // nothing changed: nothing written
+  f.terminal.resized = true;
+  flushScreen(f.io);
+  EXPECT_GT(f.terminal.screenBytes.size(), first);
+}
+
+}  // namespace
+}  // namespace pellora
