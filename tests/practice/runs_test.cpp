@@ -9,6 +9,7 @@
 
 #include "console/clock.h"
 #include "console/random.h"
+#include "practice/run_state.h"
 #include "support/program_run.h"
 
 namespace pellora {
@@ -324,6 +325,39 @@ TEST_F(Runs, AMissingPoolStopsBeforeAnythingOfTheRunIsShown) {
     EXPECT_EQ(text.find("Question #"), std::string::npos) << text;
     EXPECT_FALSE(dir.exists(kLogFile));
   }
+}
+
+std::string fourDigits(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(4 - digits.size(), '0') + digits;
+}
+
+TEST_F(Runs, MissesBeyondTheRoomOfTheListStillCount) {
+  // Two more misses than the list holds: the counts stay true, the list keeps the first 5000.
+  const int questions = static_cast<int>(kMissedRoom) + 2;
+  std::vector<std::string> lines;
+  std::string keys = "1\r";
+  std::string listed;
+  for (int n = 1; n <= questions; ++n) {
+    const std::string id = "Q" + fourDigits(n);
+    for (const std::string& line :
+         {id + "|A Q?", std::string("a"), std::string("b"), std::string("c"), std::string("d")}) {
+      lines.push_back(line);
+    }
+    keys += "B\r\r";
+    if (n <= static_cast<int>(kMissedRoom)) listed += id + " ";
+  }
+  dir.write("tech.txt", poolBytes(lines));
+  ProgramScript script;
+  script.keys = keys + "\r";
+  const ProgramResult result = runScripted(dir.path(), script);
+
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 5002   Grade= 0%   Incorrect Questions:\r\n" +
+                listed + "\r\n\r\n");
+  const std::string text = screenText(result.finalScreen);
+  EXPECT_NE(text.find("Q4999  Q5000\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Q5001"), std::string::npos) << text;
 }
 
 }  // namespace
