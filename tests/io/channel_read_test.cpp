@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/channels.h"
+#include "io/io_checks.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::raisedBy;
+using testing::ScopedChdir;
+using testing::TempDir;
+
+struct LineCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+std::string bytes(const char* text, std::size_t size) {
+  return std::string(text, size);
+}
+
+const std::vector<LineCase>& lineCases() {
+  static const std::vector<LineCase> cases = {
+      {"Ctrl-Z at the end", "A\r\nB\r\n\x1a", {"A", "B"}},
+      {"Ctrl-Z in the middle",
+       "A\r\nB\x1a"
+       "C\r\nD\r\n",
+       {"A", "B"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "A\r\n",
+       {}},
+      {"lone CR", "one\rtwo\r\n", {"one", "two"}},
+      {"lone LF", "one\ntwo\r\n", {"one\ntwo"}},
+      {"LFs then one CR stay in the text", "a\n\n\rb\r\nc", {"a\n\n\rb", "c"}},
+      {"LF line ends only", "a\nb\nc\n", {"a\nb\nc\n"}},
+      {"NUL dropped", bytes("a\0b\0\r\n", 6), {"ab"}},
+      {"300 characters", std::string(300, 'x') + "\r\n", {std::string(300, 'x')}},
+      {"empty file", "", {}},
+      {"CR LF alone", "\r\n", {""}},
+      {"last line without end", "A\r\nB", {"A", "B"}},
+      {"CR at the end", "A\r", {"A"}},
+      {"CR before Ctrl-Z",
+       "A\r\x1a"
+       "B",
+       {"A"}},
+      {"blanks, quotes and commas kept", " \"a\", b \r\n", {" \"a\", b "}},
+      {"CR LF across the block end", std::string(511, 'a') + "\r\nb", {std::string(511, 'a'), "b"}},
+      {"line across two blocks",
+       "x\r\n" + std::string(700, 'y') + "\r\nz",
+       {"x", std::string(700, 'y'), "z"}},
+      {"Ctrl-Z first in the second block",
+       std::string(510, 'a') + "\r\n\x1a"
+                               "b",
+       {std::string(510, 'a')}},
+  };
+  return cases;
+}
+
+class ChannelRead : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScopedChdir inDir{dir.path()};
+  ChannelTable table{{"", ""}};
+};
+
+TEST_F(ChannelRead, LinesFromFixtures) {
+  for (const LineCase& c : lineCases()) {
+    SCOPED_TRACE(c.what);
+    dir.write("pool.txt", c.bytes);
+    openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
+    std::vector<std::string> lines;
+    while (!atEndOfFile(table, kPoolChannel)) lines.push_back(readLine(table, kPoolChannel));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_TRUE(atEndOfFile(table, kPoolChannel));  // stays true
+    EXPECT_EQ(raisedBy([&] { readLine(table, kPoolChannel); }), ErrorKind::InputPastEndOfFile);
+    closeChannel(table, kPoolChannel);
+  }
+}
+
+TEST_F(ChannelRead, ReadsWithoutEndOfFileTests) {
+  dir.write("pool.txt", "A\r\nB");
+  openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
+  EXPECT_EQ(readLine(table, kPoolChannel), "A");
+  EXPECT_EQ(readLine(table, kPoolChannel), "B");
+  EXPECT_EQ(raisedBy([&] { readLine(table, kPoolChannel); }), ErrorKind::InputPastEndOfFile);
+}
+
+TEST_F(ChannelRead, NameFoundRegardlessOfCase) {
+  dir.write("tech.txt", "lower\r\n");
+  dir.write("GENERAL.txt", "mixed\r\n");
+  const std::pair<const char*, const char*> cases[] = {{"tech.txt", "lower"},
+                                                       {"TECH.TXT", "lower"},
+                                                       {"Tech.Txt", "lower"},
+                                                       {"GENERAL.txt", "mixed"},
+                                                       {"general.TXT", "mixed"}};
+  for (auto [name, line] : cases) {
+    openChannel(table, name, kPoolChannel, ChannelMode::Read);
+    EXPECT_EQ(readLine(table, kPoolChannel), line) << name;
+    closeChannel(table, kPoolChannel);
+  }
+}
+
+TEST_F(ChannelRead, ExactMatchComesFirst) {
+  dir.write("tech.txt", "lower\r\n");
+  dir.write("TECH.TXT", "upper\r\n");
+  dir.write("Tech.txt", "mixed\r\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"tech.txt", "lower"}, {"Tech.txt", "mixed"}, {"tECH.TXT", "upper"}};
+  for (auto [name, line] : cases) {
+    openChannel(table, name, kPoolChannel, ChannelMode::Read);
+    EXPECT_EQ(readLine(table, kPoolChannel), line) << name;
+    closeChannel(table, kPoolChannel);
+  }
+}
+
+TEST_F(ChannelRead, DirectoriesFoundRegardlessOfCase) {
+  std::filesystem::create_directory(dir.path() / "Pools");
+  dir.write("Pools/extra.txt", "deep\r\n");
+  openChannel(table, "POOLS/EXTRA.TXT", kPoolChannel, ChannelMode::Read);
+  EXPECT_EQ(readLine(table, kPoolChannel), "deep");
+}
+
+TEST_F(ChannelRead, OpenFailures) {
+  std::filesystem::create_directory(dir.path() / "sub");
+  dir.write("plain.txt", "x");
+  const std::pair<const char*, ErrorKind> cases[] = {
+      {"missing.txt", ErrorKind::FileNotFound},
+      {"nodir/missing.txt", ErrorKind::PathNotFound},
+      {"plain.txt/x.txt", ErrorKind::PathNotFound},
+      {"sub", ErrorKind::PathFileAccessError},
+      {"*.txt", ErrorKind::BadFileName},
+      {"", ErrorKind::BadFileNameOrNumber},
+  };
+  for (auto [name, kind] : cases) {
+    EXPECT_EQ(raisedBy([&] { openChannel(table, name, kPoolChannel, ChannelMode::Read); }), kind)
+        << name;
+    EXPECT_EQ(table.open[kPoolChannel], nullptr) << name;
+  }
+}
+
+TEST_F(ChannelRead, NothingIsReadAtOpen) {
+  dir.write("pool.txt", "A\r\n");
+  openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
+  dir.write("pool.txt", "B\r\n");  // rewritten in place before the first read
+  EXPECT_EQ(readLine(table, kPoolChannel), "B");
+}
+
+}  // namespace
+}  // namespace pellora

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/channels.h"
+#include "console/print_items.h"
+#include "io/io_checks.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::raisedBy;
+using testing::ScopedChdir;
+using testing::TempDir;
+using testing::withFileSizeLimit;
+
+void writeText(PrintSink& sink, std::string_view text) {
+  for (const char c : text) sink.writeByte(static_cast<std::uint8_t>(c));
+}
+
+class ChannelWrite : public ::testing::Test {
+ protected:
+  // Writes `text` and a line end to `name` through a channel in `mode`, then closes it.
+  void writeLine(std::string_view name, ChannelMode mode, std::string_view text) {
+    openChannel(table, name, kExamChannel, mode);
+    printString(channelSink(table, kExamChannel), text, Separator::EndOfStatement);
+    closeChannel(table, kExamChannel);
+  }
+
+  TempDir dir;
+  ScopedChdir inDir{dir.path()};
+  ChannelTable table{{"", ""}};
+};
+
+TEST_F(ChannelWrite, WriteOverAnExistingFileKeepsOnlyTheNewLines) {
+  dir.write("EXAM.TXT", "old line one\r\nold line two\r\n");
+  writeLine("exam.txt", ChannelMode::Write, "new");
+  EXPECT_EQ(dir.read("EXAM.TXT"), "new\r\n");
+}
+
+TEST_F(ChannelWrite, WriteWithNothingWrittenLeavesTheFileEmpty) {
+  dir.write("EXAM.TXT", "old\r\n");
+  openChannel(table, "EXAM.TXT", kExamChannel, ChannelMode::Write);
+  EXPECT_EQ(dir.read("EXAM.TXT"), "old\r\n");  // emptied at the close, not at the open
+  closeChannel(table, kExamChannel);
+  EXPECT_TRUE(dir.exists("EXAM.TXT"));
+  EXPECT_EQ(dir.read("EXAM.TXT"), "");
+}
+
+TEST_F(ChannelWrite, CreatedFilesBearUpperCaseNames) {
+  writeLine("pellora.log", ChannelMode::Append, "record");
+  writeLine("pq142205.txt", ChannelMode::Write, "exam");
+  EXPECT_EQ(dir.read("PELLORA.LOG"), "record\r\n");
+  EXPECT_EQ(dir.read("PQ142205.TXT"), "exam\r\n");
+  EXPECT_FALSE(dir.exists("pellora.log"));
+  EXPECT_FALSE(dir.exists("pq142205.txt"));
+}
+
+TEST_F(ChannelWrite, ExistingFileInAnotherCaseIsUsed) {
+  dir.write("pellora.log", "first\r\n");
+  writeLine("pellora.log", ChannelMode::Append, "second");
+  EXPECT_EQ(dir.read("pellora.log"), "first\r\nsecond\r\n");
+  EXPECT_FALSE(dir.exists("PELLORA.LOG"));
+}
+
+TEST_F(ChannelWrite, AppendStartsAtTheLogicalEnd) {
+  const std::string far(200, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "rec\r\n"},
+      {"one\r\n", "one\r\nrec\r\n"},
+      {"one\r\n\x1a", "one\r\nrec\r\n"},
+      {"one\r\n\x1a"
+       "tail",
+       "one\r\nrec\r\n"},  // what followed the mark is cut off
+      {"\x1a"
+       "a\x1a"
+       "b",
+       "rec\r\n"},                                    // the first mark of the last 128 bytes
+      {"a\x1a" + far, "a\x1a" + far + "rec\r\n"},     // a mark further back is data
+      {"a\x1a" + std::string(127, 'y'), "arec\r\n"},  // the first of the last 128 bytes
+      {"\x1a" + std::string(128, 'y'), "\x1a" + std::string(128, 'y') + "rec\r\n"},
+      {std::string(126, 'y') + "\x1a"
+                               "z",
+       std::string(126, 'y') + "rec\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    dir.write("LOG.TXT", before);
+    writeLine("log.txt", ChannelMode::Append, "rec");
+    EXPECT_EQ(dir.read("LOG.TXT"), after) << before.size();
+  }
+}
+
+TEST_F(ChannelWrite, AppendWithNothingWrittenLeavesTheFile) {
+  dir.write("LOG.TXT",
+            "one\r\n\x1a"
+            "tail");
+  openChannel(table, "LOG.TXT", kExamChannel, ChannelMode::Append);
+  closeChannel(table, kExamChannel);
+  EXPECT_EQ(dir.read("LOG.TXT"),
+            "one\r\n\x1a"
+            "tail");
+}
+
+TEST_F(ChannelWrite, BytesGoOutInBlocksAndTheRestAtClose) {
+  const std::string text(1500, 'q');
+  openChannel(table, "BIG.TXT", kExamChannel, ChannelMode::Write);
+  writeText(channelSink(table, kExamChannel), text);
+  EXPECT_EQ(dir.read("BIG.TXT").size(), 1024u);  // two full blocks so far
+  closeChannel(table, kExamChannel);
+  EXPECT_EQ(dir.read("BIG.TXT"), text);
+}
+
+TEST_F(ChannelWrite, ColumnCountsPrintableBytesSinceTheLastCarriageReturn) {
+  openChannel(table, "COL.TXT", kExamChannel, ChannelMode::Write);
+  PrintSink& sink = channelSink(table, kExamChannel);
+  EXPECT_EQ(sink.lineWidth(), kUnlimitedWidth);
+  EXPECT_EQ(sink.column(), 0);
+  writeText(sink, "abc");
+  EXPECT_EQ(sink.column(), 3);
+  writeText(sink, "\n\f\b\x01");  // control bytes leave it; a backspace too on a disk file
+  EXPECT_EQ(sink.column(), 3);
+  writeText(sink, "\r");
+  EXPECT_EQ(sink.column(), 0);
+  writeText(sink, std::string(257, 'z'));  // an 8-bit count
+  EXPECT_EQ(sink.column(), 1);
+  sink.endLine();
+  EXPECT_EQ(sink.column(), 0);
+}
+
+TEST_F(ChannelWrite, FormFeedLineAndEmptyLine) {
+  openChannel(table, "FF.TXT", kExamChannel, ChannelMode::Write);
+  PrintSink& sink = channelSink(table, kExamChannel);
+  printString(sink, "\f", Separator::EndOfStatement);
+  EXPECT_EQ(sink.column(), 0);
+  printString(sink, "", Separator::EndOfStatement);
+  closeChannel(table, kExamChannel);
+  EXPECT_EQ(dir.read("FF.TXT"), "\f\r\n\r\n");
+}
+
+TEST_F(ChannelWrite, LongItemStaysOnTheLineOfADiskFile) {
+  const std::string item(100, 'w');
+  openChannel(table, "LONG.TXT", kExamChannel, ChannelMode::Write);
+  PrintSink& sink = channelSink(table, kExamChannel);
+  printString(sink, item, Separator::EndOfStatement);
+  advanceToColumn(sink, 4);
+  printString(sink, item, Separator::EndOfStatement);
+  closeChannel(table, kExamChannel);
+  EXPECT_EQ(dir.read("LONG.TXT"), item + "\r\n   " + item + "\r\n");
+}
+
+TEST_F(ChannelWrite, SameNumberOrSameFileIsAlreadyOpen) {
+  openChannel(table, "LOG.TXT", kPoolChannel, ChannelMode::Write);
+  EXPECT_EQ(raisedBy([&] { openChannel(table, "OTHER.TXT", kPoolChannel, ChannelMode::Write); }),
+            ErrorKind::FileAlreadyOpen);
+  for (ChannelMode mode : {ChannelMode::Write, ChannelMode::Append}) {
+    EXPECT_EQ(raisedBy([&] { openChannel(table, "log.txt", kExamChannel, mode); }),
+              ErrorKind::FileAlreadyOpen);
+    EXPECT_EQ(raisedBy([&] { openChannel(table, "./LOG.TXT", kExamChannel, mode); }),
+              ErrorKind::FileAlreadyOpen);
+  }
+  // Reading the same file twice is allowed; writing a file that is being read is not.
+  dir.write("POOL.TXT", "x\r\n");
+  openChannel(table, "pool.txt", 4, ChannelMode::Read);
+  openChannel(table, "POOL.TXT", 5, ChannelMode::Read);
+  EXPECT_EQ(raisedBy([&] { openChannel(table, "Pool.Txt", 6, ChannelMode::Write); }),
+            ErrorKind::FileAlreadyOpen);
+  // A closed number opens again.
+  closeChannel(table, kPoolChannel);
+  openChannel(table, "log.txt", kPoolChannel, ChannelMode::Append);
+}
+
+TEST_F(ChannelWrite, OpenChecksComeInOrder) {
+  openChannel(table, "OPEN.TXT", kExamChannel, ChannelMode::Write);
+  const struct {
+    const char* name;
+    int number;
+    ChannelMode mode;
+    ErrorKind kind;
+  } cases[] = {
+      {"", 0, ChannelMode::Write, ErrorKind::BadFileNameOrNumber},
+      {"*.txt", 0, ChannelMode::Write, ErrorKind::BadFileName},
+      {"a?b", 4, ChannelMode::Write, ErrorKind::BadFileName},
+      {"dir/", 4, ChannelMode::Write, ErrorKind::BadFileName},
+      {"ok.txt", 0, ChannelMode::Write, ErrorKind::BadFileNameOrNumber},
+      {"ok.txt", 256, ChannelMode::Write, ErrorKind::BadFileNameOrNumber},
+      {"ok.txt", kExamChannel, ChannelMode::Write, ErrorKind::FileAlreadyOpen},
+      {"LPT1:BINX", kExamChannel, ChannelMode::Read, ErrorKind::FileAlreadyOpen},
+      {"LPT1:BINX", 4, ChannelMode::Read, ErrorKind::BadFileMode},
+      {"LPT1:BINX", 4, ChannelMode::Write, ErrorKind::BadFileName},
+      {"lpt2:b in", 4, ChannelMode::Write, ErrorKind::BadFileName},
+      {"LPT1:BIN", 4, ChannelMode::Append, ErrorKind::BadFileMode},
+      {"nodir/ok.txt", 4, ChannelMode::Write, ErrorKind::PathNotFound},
+      {"nodir/ok.txt", 4, ChannelMode::Append, ErrorKind::PathNotFound},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(raisedBy([&] { openChannel(table, c.name, c.number, c.mode); }), c.kind)
+        << c.name << " " << c.number;
+  }
+  EXPECT_EQ(
+      raisedBy([&] { openChannel(table, std::string_view("a\0b", 3), 4, ChannelMode::Write); }),
+      ErrorKind::BadFileName);
+}
+
+TEST_F(ChannelWrite, ReadOnlyFileIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  dir.write("RO.TXT", "keep\r\n");
+  std::filesystem::permissions(dir.path() / "RO.TXT", std::filesystem::perms::owner_read);
+  for (ChannelMode mode : {ChannelMode::Write, ChannelMode::Append}) {
+    EXPECT_EQ(raisedBy([&] { openChannel(table, "ro.txt", kExamChannel, mode); }),
+              ErrorKind::PathFileAccessError);
+  }
+  EXPECT_EQ(dir.read("RO.TXT"), "keep\r\n");
+}
+
+TEST_F(ChannelWrite, DirectoryIsNoFileToWrite) {
+  std::filesystem::create_directory(dir.path() / "SUB");
+  for (ChannelMode mode : {ChannelMode::Write, ChannelMode::Append}) {
+    EXPECT_EQ(raisedBy([&] { openChannel(table, "sub", kExamChannel, mode); }),
+              ErrorKind::PathFileAccessError);
+  }
+}
+
+TEST_F(ChannelWrite, CloseOfAClosedNumberDoesNothing) {
+  closeChannel(table, kExamChannel);
+  closeChannel(table, 0);
+  closeChannel(table, 999);
+  closeAllChannels(table);
+}
+
+TEST_F(ChannelWrite, CloseAllWritesOutEveryChannel) {
+  openChannel(table, "A.TXT", 1, ChannelMode::Write);
+  openChannel(table, "B.TXT", 255, ChannelMode::Append);
+  writeText(channelSink(table, 1), "a");
+  writeText(channelSink(table, 255), "b");
+  closeAllChannels(table);
+  EXPECT_EQ(dir.read("A.TXT"), "a");
+  EXPECT_EQ(dir.read("B.TXT"), "b");
+  EXPECT_EQ(table.open[1], nullptr);
+  EXPECT_EQ(table.open[255], nullptr);
+}
+
+TEST_F(ChannelWrite, TableWritesOutWhatIsLeftWhenItGoes) {
+  {
+    ChannelTable local{{"", ""}};
+    openChannel(local, "LEFT.TXT", 7, ChannelMode::Write);
+    writeText(channelSink(local, 7), "left");
+  }
+  EXPECT_EQ(dir.read("LEFT.TXT"), "left");
+}
+
+TEST_F(ChannelWrite, DiskFullAtABlockKeepsWhatWasTakenAndClosesTheChannel) {
+  const int status = withFileSizeLimit(1000, [] {
+    ChannelTable table{{"", ""}};
+    openChannel(table, "FULL.TXT", kExamChannel, ChannelMode::Write);
+    PrintSink& sink = channelSink(table, kExamChannel);
+    int written = 0;
+    try {
+      for (; written < 1500; ++written) sink.writeByte('d');
+    } catch (const RunError& error) {
+      if (error.kind != ErrorKind::DiskFull) return 1;
+      if (written != 1024) return 2;  // at the write-out of the second block
+      if (table.open[kExamChannel] != nullptr) return 3;
+      closeAllChannels(table);  // nothing is left to write
+      return 0;
+    }
+    return 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("FULL.TXT"), std::string(1000, 'd'));
+}
+
+TEST_F(ChannelWrite, DiskFullAtTheClose) {
+  dir.write("FULL.TXT", std::string(50, 'o'));
+  const int status = withFileSizeLimit(100, [] {
+    ChannelTable table{{"", ""}};
+    openChannel(table, "full.txt", kExamChannel, ChannelMode::Append);
+    writeText(channelSink(table, kExamChannel), std::string(300, 'n'));
+    const auto kind = raisedBy([&] { closeChannel(table, kExamChannel); });
+    if (kind != ErrorKind::DiskFull) return 1;
+    return table.open[kExamChannel] == nullptr ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("FULL.TXT"), std::string(50, 'o') + std::string(50, 'n'));
+}
+
+TEST_F(ChannelWrite, CloseAllClosesTheRestAfterAFailureAndReportsTheFirst) {
+  const int status = withFileSizeLimit(10, [] {
+    ChannelTable table{{"", ""}};
+    openChannel(table, "ONE.TXT", 1, ChannelMode::Write);
+    openChannel(table, "TWO.TXT", 2, ChannelMode::Write);
+    openChannel(table, "THREE.TXT", 3, ChannelMode::Write);
+    writeText(channelSink(table, 1), std::string(20, '1'));
+    writeText(channelSink(table, 2), "2");
+    writeText(channelSink(table, 3), std::string(20, '3'));
+    const auto kind = raisedBy([&] { closeAllChannels(table); });
+    if (kind != ErrorKind::DiskFull) return 1;
+    for (int n = 1; n <= 3; ++n) {
+      if (table.open[n] != nullptr) return 2;
+    }
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("ONE.TXT"), std::string(10, '1'));
+  EXPECT_EQ(dir.read("TWO.TXT"), "2");
+  EXPECT_EQ(dir.read("THREE.TXT"), std::string(10, '3'));
+}
+
+}  // namespace
+}  // namespace pellora
