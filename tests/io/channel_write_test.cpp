@@ -252,17 +252,17 @@ TEST_F(ChannelWrite, TableWritesOutWhatIsLeftWhenItGoes) {
 
 TEST_F(ChannelWrite, DiskFullAtABlockKeepsWhatWasTakenAndClosesTheChannel) {
   const int status = withFileSizeLimit(1000, [] {
-    ChannelTable table{{"", ""}};
-    openChannel(table, "FULL.TXT", kExamChannel, ChannelMode::Write);
-    PrintSink& sink = channelSink(table, kExamChannel);
+    ChannelTable channels{{"", ""}};
+    openChannel(channels, "FULL.TXT", kExamChannel, ChannelMode::Write);
+    PrintSink& sink = channelSink(channels, kExamChannel);
     int written = 0;
     try {
       for (; written < 1500; ++written) sink.writeByte('d');
     } catch (const RunError& error) {
       if (error.kind != ErrorKind::DiskFull) return 1;
       if (written != 1024) return 2;  // at the write-out of the second block
-      if (table.open[kExamChannel] != nullptr) return 3;
-      closeAllChannels(table);  // nothing is left to write
+      if (channels.open[kExamChannel] != nullptr) return 3;
+      closeAllChannels(channels);  // nothing is left to write
       return 0;
     }
     return 4;
@@ -274,12 +274,12 @@ TEST_F(ChannelWrite, DiskFullAtABlockKeepsWhatWasTakenAndClosesTheChannel) {
 TEST_F(ChannelWrite, DiskFullAtTheClose) {
   dir.write("FULL.TXT", std::string(50, 'o'));
   const int status = withFileSizeLimit(100, [] {
-    ChannelTable table{{"", ""}};
-    openChannel(table, "full.txt", kExamChannel, ChannelMode::Append);
-    writeText(channelSink(table, kExamChannel), std::string(300, 'n'));
-    const auto kind = raisedBy([&] { closeChannel(table, kExamChannel); });
+    ChannelTable channels{{"", ""}};
+    openChannel(channels, "full.txt", kExamChannel, ChannelMode::Append);
+    writeText(channelSink(channels, kExamChannel), std::string(300, 'n'));
+    const auto kind = raisedBy([&] { closeChannel(channels, kExamChannel); });
     if (kind != ErrorKind::DiskFull) return 1;
-    return table.open[kExamChannel] == nullptr ? 0 : 2;
+    return channels.open[kExamChannel] == nullptr ? 0 : 2;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(dir.read("FULL.TXT"), std::string(50, 'o') + std::string(50, 'n'));
@@ -287,17 +287,17 @@ TEST_F(ChannelWrite, DiskFullAtTheClose) {
 
 TEST_F(ChannelWrite, CloseAllClosesTheRestAfterAFailureAndReportsTheFirst) {
   const int status = withFileSizeLimit(10, [] {
-    ChannelTable table{{"", ""}};
-    openChannel(table, "ONE.TXT", 1, ChannelMode::Write);
-    openChannel(table, "TWO.TXT", 2, ChannelMode::Write);
-    openChannel(table, "THREE.TXT", 3, ChannelMode::Write);
-    writeText(channelSink(table, 1), std::string(20, '1'));
-    writeText(channelSink(table, 2), "2");
-    writeText(channelSink(table, 3), std::string(20, '3'));
-    const auto kind = raisedBy([&] { closeAllChannels(table); });
+    ChannelTable channels{{"", ""}};
+    openChannel(channels, "ONE.TXT", 1, ChannelMode::Write);
+    openChannel(channels, "TWO.TXT", 2, ChannelMode::Write);
+    openChannel(channels, "THREE.TXT", 3, ChannelMode::Write);
+    writeText(channelSink(channels, 1), std::string(20, '1'));
+    writeText(channelSink(channels, 2), "2");
+    writeText(channelSink(channels, 3), std::string(20, '3'));
+    const auto kind = raisedBy([&] { closeAllChannels(channels); });
     if (kind != ErrorKind::DiskFull) return 1;
     for (int n = 1; n <= 3; ++n) {
-      if (table.open[n] != nullptr) return 2;
+      if (channels.open[n] != nullptr) return 2;
     }
     return 0;
   });
