@@ -21,12 +21,21 @@ class Renderer {
   void invalidate();
 
  private:
-  Grid shown_{};
+  void clearAll(std::string& out, std::uint8_t attr);
+  void scrollRegion(std::string& out, const Console& console, long count);
+  void drawChanges(std::string& out, const Console& console);
+  void updateCursor(std::string& out, const Console& console);
+  void moveTo(std::string& out, int row, int column);
+  void setAttribute(std::string& out, std::uint8_t attr);
+  void sendCell(std::string& out, int row, int column, Cell cell);
+
+  Grid shown_{};  // what the terminal shows
   bool valid_ = false;
   long bells_ = 0, scrolls_ = 0, clears_ = 0;
-  int attr_ = -1;  // attribute last sent, -1 unknown
+  int attr_ = -1;               // attribute last sent, -1 unknown
   int row_ = -1, column_ = -1;  // terminal cursor, -1 unknown
-  int cursorMode_ = -1;  // last cursor visibility/shape sent
+  int cursorVisible_ = 0;       // 1 shown; the start sequence hides it
+  int cursorShape_ = -1;        // the shape parameter last sent, -1 unknown
 };
 
 }  // namespace pellora

@@ -1,0 +1,210 @@
+#pragma once
+// A small model of the terminal the renderer drives: it understands exactly the sequences a
+// VT/ANSI terminal would get from us, and fails the test on anything else.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+
+namespace pellora::testing {
+
+class VtModel {
+ public:
+  VtModel() {
+    for (int code = 0; code < 256; ++code) {  // a blank is code 32, not 0
+      glyphs_[std::string(cp437ToUtf8(static_cast<std::uint8_t>(code)))] =
+          static_cast<std::uint8_t>(code);
+    }
+    for (auto& line : cells) line.fill(Cell{32, 7});
+  }
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1b) {
+        i = sequence(bytes, i);
+      } else if (byte == '\r') {
+        column = 1, ++i;
+      } else if (byte == '\n') {
+        lineFeed(), ++i;
+      } else if (byte == '\a') {
+        ++bells, ++i;
+      } else if (byte < 0x20 || byte == 0x7f) {
+        ADD_FAILURE() << "control byte " << int(byte) << " sent to the terminal";
+        ++i;
+      } else {
+        i = glyph(bytes, i);
+      }
+    }
+  }
+
+  Grid cells{};
+  int row = 1, column = 1;
+  std::uint8_t attr = 7;
+  int top = 1, bottom = 25;
+  bool autowrap = true, cursorVisible = true;
+  int cursorShape = 0;
+  int bells = 0;
+
+ private:
+  std::size_t sequence(std::string_view bytes, std::size_t i) {
+    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      ADD_FAILURE() << "ESC not followed by [ at " << i;
+      return i + 1;
+    }
+    std::size_t j = i + 2;
+    bool privateMode = false;
+    if (j < bytes.size() && bytes[j] == '?') privateMode = true, ++j;
+    std::vector<int> params;
+    std::string number;
+    bool space = false;
+    for (; j < bytes.size(); ++j) {
+      const char c = bytes[j];
+      if (c >= '0' && c <= '9') {
+        number += c;
+      } else if (c == ';') {
+        params.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else if (c == ' ') {
+        space = true;
+      } else {
+        break;
+      }
+    }
+    if (!number.empty()) params.push_back(std::stoi(number));
+    if (j >= bytes.size()) {
+      ADD_FAILURE() << "unfinished sequence";
+      return j;
+    }
+    apply(bytes[j], params, privateMode, space);
+    return j + 1;
+  }
+
+  static int param(const std::vector<int>& params, std::size_t index, int fallback) {
+    return index < params.size() && params[index] != 0 ? params[index] : fallback;
+  }
+
+  void apply(char final, const std::vector<int>& params, bool privateMode, bool space) {
+    const int n = param(params, 0, 1);
+    if (privateMode) {
+      ASSERT_TRUE(final == 'h' || final == 'l');
+      if (n == 25) cursorVisible = final == 'h';
+      if (n == 7) autowrap = final == 'h';
+      return;
+    }
+    if (space) {
+      ASSERT_EQ(final, 'q');
+      cursorShape = params.empty() ? 0 : params[0];
+      return;
+    }
+    switch (final) {
+      case 'H':
+        row = std::clamp(n, 1, 25);
+        column = std::clamp(param(params, 1, 1), 1, 80);
+        break;
+      case 'A':
+        row = std::max(row - n, 1);
+        break;
+      case 'B':
+        row = std::min(row + n, 25);
+        break;
+      case 'C':
+        column = std::min(column + n, 80);
+        break;
+      case 'D':
+        column = std::max(column - n, 1);
+        break;
+      case 'J':
+        erase(params.empty() ? 0 : params[0]);
+        ++clears;
+        break;
+      case 'K':
+        ASSERT_EQ(params, std::vector<int>{2});
+        cells[row - 1].fill(Cell{32, blankAttr()});
+        break;
+      case 'm':
+        sgr(params);
+        break;
+      case 'r':
+        top = param(params, 0, 1);
+        bottom = param(params, 1, 25);
+        row = column = 1;
+        break;
+      default:
+        ADD_FAILURE() << "unexpected sequence final " << final;
+    }
+  }
+
+  // mode 2 the whole screen, 1 from its start to the cursor
+  void erase(int mode) {
+    ASSERT_TRUE(mode == 1 || mode == 2) << "erase below is never used";
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        if (mode == 1 && (r > row || (r == row && c > column))) continue;
+        cells[r - 1][c - 1] = Cell{32, blankAttr()};
+      }
+    }
+  }
+
+  // Clears and scrolls fill in the background in force.
+  std::uint8_t blankAttr() const { return attr & 0x70; }
+
+  void sgr(const std::vector<int>& params) {
+    static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI to PC colour bits
+    for (int p : params.empty() ? std::vector<int>{0} : params) {
+      if (p == 0) {
+        attr = 7;
+      } else if (p == 5) {
+        attr |= 0x80;
+      } else if (p >= 30 && p <= 37) {
+        attr = static_cast<std::uint8_t>((attr & 0xF0) | kPc[p - 30]);
+      } else if (p >= 90 && p <= 97) {
+        attr = static_cast<std::uint8_t>((attr & 0xF0) | 8 | kPc[p - 90]);
+      } else if (p >= 40 && p <= 47) {
+        attr = static_cast<std::uint8_t>((attr & 0x8F) | kPc[p - 40] << 4);
+      } else {
+        ADD_FAILURE() << "unexpected SGR " << p;
+      }
+    }
+  }
+
+  void lineFeed() {
+    if (row == bottom) {
+      for (int r = top; r < bottom; ++r) cells[r - 1] = cells[r];
+      cells[bottom - 1].fill(Cell{32, blankAttr()});
+      ++scrolls;
+    } else {
+      row = std::min(row + 1, 25);
+    }
+  }
+
+  std::size_t glyph(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const auto found = glyphs_.find(std::string(bytes.substr(i, length)));
+    if (found == glyphs_.end()) {
+      ADD_FAILURE() << "not a code page 437 glyph at " << i;
+    } else {
+      cells[row - 1][column - 1] = Cell{found->second, attr};
+      if (column < 80) {
+        ++column;
+      } else if (autowrap) {
+        ADD_FAILURE() << "wrote column 80 with autowrap on";
+      }
+    }
+    return i + length;
+  }
+
+  std::map<std::string, std::uint8_t> glyphs_;
+
+ public:
+  int clears = 0, scrolls = 0;
+};
+
+}  // namespace pellora::testing
