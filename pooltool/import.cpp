@@ -1,0 +1,450 @@
+#include "pooltool/import.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <regex>
+
+#include "pooltool/official_lines.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+constexpr int kMostQuestionsInGroup = 99;  // the size field of a group header has two digits
+constexpr std::string_view kLineEnd = "\r\n";
+
+struct Question {
+  int line = 0;
+  std::string id;
+  std::string key;
+  std::string text;
+  int answerCount = 0;
+  bool answersOutOfOrder = false;  // reported once; the rest of its lines are passed over
+  std::array<std::string, 4> answers;
+  std::array<int, 4> answerLines{};
+};
+
+struct Group {
+  std::string id;
+  std::vector<Question> questions;
+};
+
+struct Heading {
+  int line = 0;
+  std::string groupId;
+  std::string text;
+};
+
+struct Subelement {
+  int line = 0;
+  std::string id;
+  std::string text;
+};
+
+std::string joinText(const std::string& sofar, const std::string& more) {
+  if (sofar.empty()) return more;
+  if (more.empty()) return sofar;
+  return sofar + " " + more;
+}
+
+std::string groupOf(const std::string& questionId) {
+  return questionId.substr(0, 3);
+}
+
+// Walks the lines of the pool part of the release and collects groups, questions and headings.
+class PoolReader {
+ public:
+  PoolReader(const std::vector<OfficialLine>& lines, ImportResult& result)
+      : lines_(lines), result_(result) {}
+
+  void read(std::size_t begin) {
+    for (std::size_t i = begin; i < lines_.size(); ++i) take(lines_[i]);
+    if (question_) endQuestion(lines_.empty() ? 0 : lines_.back().number, true);
+    // What follows the last question (closing notes, an end mark) is not part of the pool.
+  }
+
+  const std::vector<Group>& groups() const { return groups_; }
+  const std::map<std::string, Heading>& headings() const { return headings_; }
+  const std::vector<Subelement>& subelements() const { return subelements_; }
+
+ private:
+  enum class Context { None, Heading, Subelement, Withdrawn };
+
+  void take(const OfficialLine& line) {
+    if (question_ && takeInQuestion(line)) return;
+    takeBetween(line);
+  }
+
+  // True when the line belongs to the question being read.
+  bool takeInQuestion(const OfficialLine& line) {
+    Question& q = *question_;
+    switch (line.kind) {
+      case LineKind::Blank:
+        return true;
+      case LineKind::Separator:
+        endQuestion(line.number, false);
+        context_ = Context::None;
+        return true;
+      case LineKind::Answer: {
+        if (q.answersOutOfOrder) return true;
+        const int expected = q.answerCount;  // 0 is A
+        const int letter = line.letter - 'A';
+        if (letter == expected) {
+          if (q.answerCount == 0 && q.text.empty()) {
+            error(q.line, "question " + q.id + " has no question text before its answer A");
+          }
+          q.answerLines[static_cast<std::size_t>(letter)] = line.number;
+          q.answers[static_cast<std::size_t>(letter)] = line.rest;
+          ++q.answerCount;
+          return true;
+        }
+        q.answersOutOfOrder = true;
+        if (expected == 4) {
+          error(line.number, "question " + q.id + " has more than four answers");
+        } else {
+          error(line.number, std::string("answer ") + line.letter + " of question " + q.id +
+                                 " where answer " + static_cast<char>('A' + expected) +
+                                 " was expected");
+        }
+        return true;
+      }
+      case LineKind::Text:
+      case LineKind::PageNumber:
+        if (q.answerCount == 0) {
+          q.text = joinText(q.text, line.text);
+        } else {
+          std::string& answer = q.answers[static_cast<std::size_t>(q.answerCount - 1)];
+          answer = joinText(answer, line.text);
+        }
+        return true;
+      case LineKind::QuestionStart:
+      case LineKind::Withdrawn:
+      case LineKind::Heading:
+      case LineKind::Subelement:
+        // The next question or group begins: this question lacks its closing "~~".
+        endQuestion(line.number, true);
+        return false;
+    }
+    return false;
+  }
+
+  void takeBetween(const OfficialLine& line) {
+    switch (line.kind) {
+      case LineKind::Blank:
+      case LineKind::Separator:
+      case LineKind::PageNumber:
+        return;
+      case LineKind::QuestionStart:
+        commitSection();
+        startQuestion(line);
+        return;
+      case LineKind::Withdrawn:
+        commitSection();
+        checkNewId(line.id, line.number);
+        ++result_.report.withdrawn;
+        context_ = Context::Withdrawn;
+        return;
+      case LineKind::Heading:
+        pendingHeadings_.push_back({line.number, line.id, line.rest});
+        context_ = Context::Heading;
+        return;
+      case LineKind::Subelement:
+        pendingSubelements_.push_back({line.number, line.id, line.text});
+        context_ = Context::Subelement;
+        return;
+      case LineKind::Text:
+        if (context_ == Context::Heading) {
+          pendingHeadings_.back().text = joinText(pendingHeadings_.back().text, line.text);
+        } else if (context_ == Context::Subelement) {
+          pendingSubelements_.back().text = joinText(pendingSubelements_.back().text, line.text);
+        } else if (context_ == Context::None) {
+          pendingStrays_.push_back(
+              {line.number, "text outside a question, left out: \"" + line.text + "\""});
+        }
+        return;
+      case LineKind::Answer:
+        pendingAnswers_.push_back(
+            {line.number, std::string("answer ") + line.letter +
+                              " outside a question (is the question's id line above it "
+                              "written as \"T1A01 (C) [97.1]\"?)"});
+        return;
+    }
+  }
+
+  // A question follows: what stood between it and the last one belongs to the pool.
+  void commitSection() {
+    for (Heading& heading : pendingHeadings_) {
+      if (!headings_.contains(heading.groupId)) headings_[heading.groupId] = heading;
+    }
+    for (Subelement& subelement : pendingSubelements_) subelements_.push_back(subelement);
+    for (Problem& stray : pendingStrays_) result_.warnings.push_back(stray);
+    for (Problem& answer : pendingAnswers_) result_.errors.push_back(answer);
+    pendingHeadings_.clear();
+    pendingSubelements_.clear();
+    pendingStrays_.clear();
+    pendingAnswers_.clear();
+    context_ = Context::None;
+  }
+
+  void startQuestion(const OfficialLine& line) {
+    question_ = Question{};
+    question_->line = line.number;
+    question_->id = line.id;
+    question_->key = line.key;
+  }
+
+  void endQuestion(int atLine, bool withoutSeparator) {
+    Question q = std::move(*question_);
+    question_.reset();
+    bool sound = true;
+    if (q.answersOutOfOrder) {
+      sound = false;
+    } else if (q.answerCount < 4) {
+      error(q.line, "question " + q.id + " has " + std::to_string(q.answerCount) +
+                        (q.answerCount == 1 ? " answer" : " answers") +
+                        ", not four (answers start with \"A.\" to \"D.\")");
+      sound = false;
+    } else if (withoutSeparator) {
+      result_.warnings.push_back(
+          {atLine, "no \"~~\" after question " + q.id + "; taken as ended here"});
+    }
+    if (q.key.size() != 1 || q.key[0] < 'A' || q.key[0] > 'D') {
+      error(q.line, "question " + q.id + ": key letter \"" + q.key + "\" is not A, B, C or D");
+      sound = false;
+    }
+    for (int k = 0; k < q.answerCount; ++k) {
+      if (q.answers[static_cast<std::size_t>(k)].empty()) {
+        error(q.answerLines[static_cast<std::size_t>(k)],
+              std::string("answer ") + static_cast<char>('A' + k) + " of question " + q.id +
+                  " has no text");
+        sound = false;
+      }
+    }
+    if (!checkNewId(q.id, q.line) || !sound) return;
+    Group& group = groupFor(groupOf(q.id));
+    if (static_cast<int>(group.questions.size()) == kMostQuestionsInGroup) {
+      error(q.line, "group " + group.id + " has more than " +
+                        std::to_string(kMostQuestionsInGroup) + " questions");
+      return;
+    }
+    group.questions.push_back(std::move(q));
+  }
+
+  bool checkNewId(const std::string& id, int line) {
+    const auto [seen, isNew] = firstLineOfId_.emplace(id, line);
+    if (!isNew) {
+      error(line, "duplicate id " + id + " (first at line " + std::to_string(seen->second) + ")");
+    }
+    return isNew;
+  }
+
+  Group& groupFor(const std::string& id) {
+    for (Group& group : groups_) {
+      if (group.id == id) return group;
+    }
+    groups_.push_back({id, {}});
+    return groups_.back();
+  }
+
+  void error(int line, std::string what) { result_.errors.push_back({line, std::move(what)}); }
+
+  const std::vector<OfficialLine>& lines_;
+  ImportResult& result_;
+  std::optional<Question> question_;
+  Context context_ = Context::None;
+  std::vector<Group> groups_;
+  std::map<std::string, Heading> headings_;
+  std::vector<Subelement> subelements_;
+  std::map<std::string, int> firstLineOfId_;
+  std::vector<Heading> pendingHeadings_;
+  std::vector<Subelement> pendingSubelements_;
+  std::vector<Problem> pendingStrays_;
+  std::vector<Problem> pendingAnswers_;
+};
+
+// True when the question line at `i` is followed by its question text and four answers: the
+// errata and the syllabus repeat ids, but never with the whole question under them.
+bool questionFollows(const std::vector<OfficialLine>& lines, std::size_t i) {
+  bool hasText = false;
+  char expected = 'A';
+  for (std::size_t j = i + 1; j < lines.size(); ++j) {
+    const OfficialLine& line = lines[j];
+    switch (line.kind) {
+      case LineKind::Blank:
+        break;
+      case LineKind::Text:
+      case LineKind::PageNumber:
+        hasText = true;
+        break;
+      case LineKind::Answer:
+        if (!hasText || line.letter != expected) return false;
+        if (expected == 'D') return true;
+        ++expected;
+        break;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// Where the pool part begins: the subelement and group heading lines just above its first
+// question, when they are there.
+std::size_t poolBegin(const std::vector<OfficialLine>& lines, std::size_t firstQuestion) {
+  const std::string group = groupOf(lines[firstQuestion].id);
+  std::size_t begin = firstQuestion;
+  std::size_t i = firstQuestion;
+  while (i > 0) {
+    const OfficialLine& line = lines[--i];
+    if (line.kind == LineKind::Blank || line.kind == LineKind::Text ||
+        line.kind == LineKind::PageNumber || line.kind == LineKind::Separator ||
+        line.kind == LineKind::Withdrawn) {
+      continue;
+    }
+    if (line.kind == LineKind::Heading && line.id == group) {
+      begin = i;
+      continue;
+    }
+    if (line.kind == LineKind::Subelement && begin != firstQuestion &&
+        line.id == group.substr(0, 2)) {
+      begin = i;
+    }
+    break;
+  }
+  return begin;
+}
+
+std::string sizeField(std::size_t size) {
+  std::string field = std::to_string(size);
+  return std::string(2 - field.size(), ' ') + field;
+}
+
+void writeLine(std::string& out, std::string_view line) {
+  out += line;
+  out += kLineEnd;
+}
+
+bool refersToFigure(const std::string& text) {
+  static const std::regex figure(R"(\bfigure\b)", std::regex::icase);
+  return std::regex_search(text, figure);
+}
+
+// An answer line with "[" in position 5 would be taken for a group header by the exam scan.
+std::string safeAnswer(std::string answer, const Question& q, int k, ImportResult& result) {
+  if (answer.size() >= 5 && answer[4] == '[') {
+    answer[4] = '(';
+    const std::size_t close = answer.find(']', 5);
+    if (close != std::string::npos) answer[close] = ')';
+    result.warnings.push_back(
+        {q.answerLines[static_cast<std::size_t>(k)],
+         std::string("answer ") + static_cast<char>('A' + k) + " of question " + q.id +
+             ": \"[\" in position 5 written as \"(\" so that it is not read as a group header"});
+  }
+  return answer;
+}
+
+void checkSubelements(const std::vector<Subelement>& subelements, const std::vector<Group>& groups,
+                      ImportResult& result) {
+  static const std::regex stated(R"(([0-9]+)\s*Groups?\b)", std::regex::icase);
+  for (const Subelement& subelement : subelements) {
+    std::smatch match;
+    if (!std::regex_search(subelement.text, match, stated)) continue;
+    const int said = std::stoi(match[1].str());
+    const auto found = std::count_if(groups.begin(), groups.end(), [&](const Group& group) {
+      return group.id.starts_with(subelement.id);
+    });
+    if (found != said) {
+      result.warnings.push_back({subelement.line, "subelement " + subelement.id + " names " +
+                                                      std::to_string(said) + " groups; " +
+                                                      std::to_string(found) + " were found"});
+    }
+  }
+}
+
+void warnUnmapped(const OfficialLine& line, ImportResult& result) {
+  for (const Unmapped& character : line.unmapped) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character.codePoint));
+    result.warnings.push_back({line.number, "\"" + character.utf8 + "\" (" + code +
+                                                ") has no PC character; written as \"?\""});
+  }
+}
+
+std::string poolText(const std::vector<Group>& groups,
+                     const std::map<std::string, Heading>& headings, ImportResult& result) {
+  std::string out;
+  for (const Group& group : groups) {
+    std::string header = group.id + " [   " + sizeField(group.questions.size()) + "]";
+    if (const auto heading = headings.find(group.id); heading != headings.end()) {
+      if (!heading->second.text.empty()) header += " " + heading->second.text;
+    }
+    writeLine(out, header);
+    for (const Question& q : group.questions) {
+      writeLine(out, q.id + "|" + q.key + " " + q.text);
+      for (int k = 0; k < 4; ++k) {
+        writeLine(out, safeAnswer(q.answers[static_cast<std::size_t>(k)], q, k, result));
+      }
+      if (refersToFigure(q.text)) result.report.figureIds.push_back(q.id);
+      ++result.report.questions;
+    }
+    ++result.report.groups;
+  }
+  return out;
+}
+
+}  // namespace
+
+ImportResult importOfficial(std::string_view officialText) {
+  ImportResult result;
+  result.report.encoding = detectEncoding(officialText);
+  const std::vector<OfficialLine> lines = readOfficialLines(officialText, result.report.encoding);
+
+  std::size_t first = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == LineKind::QuestionStart && questionFollows(lines, i)) {
+      first = i;
+      break;
+    }
+  }
+  if (first == lines.size()) {
+    result.errors.push_back(
+        {lines.empty() ? 1 : lines.back().number,
+         "no question found: a question starts with a line such as \"T1A01 (C) [97.1]\", "
+         "followed by its text and the answers \"A.\" to \"D.\""});
+    return result;
+  }
+  result.report.firstPoolLine = lines[first].number;
+
+  PoolReader reader(lines, result);
+  reader.read(poolBegin(lines, first));
+
+  for (const OfficialLine& line : lines) {
+    if (line.number >= result.report.firstPoolLine) warnUnmapped(line, result);
+  }
+  for (const auto& [groupId, heading] : reader.headings()) {
+    const auto& groups = reader.groups();
+    if (std::none_of(groups.begin(), groups.end(),
+                     [&](const Group& group) { return group.id == groupId; })) {
+      result.report.emptyGroups.push_back(groupId);
+    }
+  }
+  checkSubelements(reader.subelements(), reader.groups(), result);
+  std::stable_sort(result.errors.begin(), result.errors.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  std::string pool = poolText(reader.groups(), reader.headings(), result);
+  std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  if (result.converted()) {
+    result.pool = std::move(pool);
+  } else {
+    ImportReport bare;
+    bare.encoding = result.report.encoding;
+    bare.firstPoolLine = result.report.firstPoolLine;
+    result.report = bare;
+  }
+  return result;
+}
+
+}  // namespace pellora::pooltool

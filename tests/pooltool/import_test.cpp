@@ -1,0 +1,221 @@
+// Import of official releases: the fixture in the published layout, and releases that must fail.
+
+#include "pooltool/import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace pellora::pooltool {
+namespace {
+
+using testing::fixture;
+using testing::joined;
+
+// What the release fixture must turn into, line for line.
+const std::vector<std::string> kTechPool = {
+    "T1A [    3] Licence terms and station records; the holder's duties and the renewal of a "
+    "grant",
+    "T1A01|C How long does a new station grant last?",
+    "One year",
+    "Five years",
+    "Ten years",
+    "For life",
+    "T1A02|A Which office keeps the station records that a holder must be able to show?",
+    "The licensing office named on the grant",
+    "The nearest club",
+    "The equipment maker",
+    "No office keeps them",
+    "T1A03|D What may a holder do when the grant is about to end?",
+    "Nothing at all",
+    "Apply for a new call sign only",
+    "Stop sending at once",
+    "Ask for a renewal before the end date, using the form the office publishes for that purpose",
+    "T1B [    2] Identification and logs",
+    "T1B01|B How often must a station send its \"call sign\" during a long contact?",
+    "Once a day",
+    "Every ten minutes and at the end",
+    "Only at the start",
+    "Never",
+    "T1B02|A Which of these is a 'tactical' call?",
+    "A name for an event post... such as \"First Aid\"",
+    "A call sign of another country",
+    "A call sign that is spelled backwards",
+    "A number written in binary",
+    "T2A [    2] Tones, meters and figures",
+    "T2A01|B What does the meter in figure T-1 read when the needle stands at 25\xf8?",
+    "25 \xe6"
+    "A",
+    "2.5 k\xea",
+    "250 V",
+    "The caf\x82 is closed",
+    "T2A02|C Which tone is used for the \"end of message\" signal - the long one?",
+    "600 Hz \xf1 5 Hz",
+    "1 kHz",
+    "1750 Hz",
+    "3 kHz",
+};
+
+TEST(ImportRelease, WritesThePoolPastErrataAndSyllabus) {
+  const ImportResult result = importOfficial(fixture("tech_release.txt"));
+  ASSERT_TRUE(result.converted()) << result.errors.front().line << ": "
+                                  << result.errors.front().what;
+  EXPECT_EQ(result.pool, joined(kTechPool, "\r\n"));
+  EXPECT_EQ(result.report.firstPoolLine, 21);
+  EXPECT_EQ(result.report.groups, 3);
+  EXPECT_EQ(result.report.questions, 7);
+  EXPECT_EQ(result.report.withdrawn, 1);
+  EXPECT_EQ(result.report.figureIds, std::vector<std::string>{"T2A01"});
+  EXPECT_TRUE(result.report.emptyGroups.empty());
+  EXPECT_EQ(result.report.encoding, SourceEncoding::Utf8);
+}
+
+TEST(ImportRelease, NamesTheQuestionWithoutItsSeparator) {
+  const ImportResult result = importOfficial(fixture("tech_release.txt"));
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 56);
+  EXPECT_NE(result.warnings[0].what.find("T1B01"), std::string::npos);
+}
+
+TEST(ImportRelease, SameResultFromCrLfAndFromWindows1252) {
+  std::string crlf;
+  for (const char c : fixture("tech_release.txt")) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  EXPECT_EQ(importOfficial(crlf).pool, joined(kTechPool, "\r\n"));
+
+  const std::string windows =
+      "T1A Terms\n"
+      "T1A01 (A)\n"
+      "Which is the \x93"
+      "first\x94 one \x96 the caf\xe9?\n"
+      "A. this\nB. that\nC. other\nD. none\n~~\n";
+  const ImportResult result = importOfficial(windows);
+  EXPECT_EQ(result.report.encoding, SourceEncoding::Windows1252);
+  EXPECT_EQ(result.pool,
+            joined({"T1A [    1] Terms", "T1A01|A Which is the \"first\" one - the caf\x82?",
+                    "this", "that", "other", "none"},
+                   "\r\n"));
+}
+
+// One question of group T1A around `body`, which starts at line 3 of the release.
+std::string release(const std::string& body) {
+  return "T1A Terms\n\n" + body;
+}
+
+const std::string kGoodQuestion = "T1A01 (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n";
+
+TEST(ImportRelease, HeadingOverThreeLinesAndPageBreakInsideAQuestion) {
+  const ImportResult result = importOfficial(
+      "T1A - Terms, part one;\npart two;\npart three\n\nT1A01 (A) [1.1]\nQuestion\ftext?\n"
+      "A. a\nB. b\n\nC. c\fcontinued\nD. d\n~~\n");
+  EXPECT_EQ(result.pool, joined({"T1A [    1] Terms, part one; part two; part three",
+                                 "T1A01|A Question text?", "a", "b", "c continued", "d"},
+                                "\r\n"));
+}
+
+TEST(ImportRelease, GroupOfWithdrawnQuestionsOnlyIsLeftOut) {
+  const ImportResult result = importOfficial(release(kGoodQuestion) +
+                                             "T1B Gone\nT1B01 Question Deleted\n~~\n"
+                                             "T1B02 question withdrawn\n~~\n");
+  ASSERT_TRUE(result.converted());
+  EXPECT_EQ(result.report.groups, 1);
+  EXPECT_EQ(result.report.withdrawn, 2);
+  EXPECT_EQ(result.report.emptyGroups, std::vector<std::string>{"T1B"});
+}
+
+TEST(ImportRelease, AnswerWithBracketInPositionFiveIsNotAHeader) {
+  const ImportResult result = importOfficial(
+      release("T1A01 (A)\nQuestion?\nA. 123 [at the antenna]\nB. b\nC. c\nD. d\n~~\n"));
+  ASSERT_TRUE(result.converted());
+  EXPECT_NE(result.pool.find("\r\n123 (at the antenna)\r\n"), std::string::npos);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 5);
+}
+
+TEST(ImportRelease, SubelementGroupCountIsCompared) {
+  const ImportResult result = importOfficial(
+      "SUBELEMENT T1 - RULES [2 Exam Questions - 2 Groups]\n" + release(kGoodQuestion));
+  ASSERT_TRUE(result.converted());
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 1);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string body;  // from line 3 of the release
+  int line;
+  const char* says;
+};
+
+class BrokenRelease : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRelease, NamesTheLineAndWritesNothing) {
+  const ImportResult result = importOfficial(release(GetParam().body));
+  ASSERT_FALSE(result.converted());
+  EXPECT_TRUE(result.pool.empty());
+  EXPECT_EQ(result.report.questions, 0);
+  const Problem& first = result.errors.front();
+  EXPECT_EQ(first.line, GetParam().line) << first.what;
+  EXPECT_NE(first.what.find(GetParam().says), std::string::npos) << first.what;
+}
+
+std::string hundredQuestions() {
+  std::string body;
+  for (int i = 1; i <= 100; ++i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "T1A%02d", i % 100);
+    body += std::string(id) + " (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n";
+  }
+  return body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenRelease,
+    ::testing::Values(
+        BrokenCase{"ThreeAnswers", kGoodQuestion + "T1A02 (B)\nQuestion?\nA. a\nB. b\nC. c\n~~\n",
+                   10, "has 3 answers"},
+        BrokenCase{"ThreeAnswersThenNextQuestion",
+                   kGoodQuestion + "T1A02 (B)\nQuestion?\nA. a\nB. b\nC. c\n" + kGoodQuestion, 10,
+                   "has 3 answers"},
+        BrokenCase{"KeyNotAToD", "T1A01 (E)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n", 3,
+                   "key letter \"E\""},
+        BrokenCase{"LowerCaseKey", "T1A01 (c)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n", 3,
+                   "key letter \"c\""},
+        BrokenCase{"DuplicateId", kGoodQuestion + kGoodQuestion, 10, "duplicate id T1A01"},
+        BrokenCase{"WithdrawnIdUsedAgain", "T1A01 Question Deleted\n~~\n" + kGoodQuestion, 5,
+                   "duplicate id T1A01"},
+        BrokenCase{"MoreThan99", hundredQuestions(), 696, "more than 99"},
+        BrokenCase{"AnswerOutOfOrder",
+                   kGoodQuestion + "T1A02 (A)\nQuestion?\nA. a\nC. c\nB. b\nD. d\n~~\n", 13,
+                   "answer C"},
+        BrokenCase{"AnswerWithoutText", "T1A01 (A)\nQuestion?\nA. a\nB.\nC. c\nD. d\n~~\n", 6,
+                   "answer B of question T1A01 has no text"},
+        BrokenCase{"MangledIdLine",
+                   kGoodQuestion + "T1A0Z (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n" +
+                       "T1A03 (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n",
+                   12, "answer A outside a question"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ImportRelease, ReleaseWithoutQuestionsFails) {
+  const ImportResult result =
+      importOfficial("Errata\nT1A01 - change the question to read:\nT1A Terms\n");
+  ASSERT_FALSE(result.converted());
+  EXPECT_NE(result.errors[0].what.find("no question found"), std::string::npos);
+}
+
+TEST(ImportRelease, ErrataThatRepeatIdLinesAreNotTheStart) {
+  // An erratum that names a question with its key, but without the whole question under it.
+  const ImportResult result =
+      importOfficial("ERRATA\nT1A01 (B) [1.1]\nchange the key to B\n\nT1A Terms\n" + kGoodQuestion);
+  ASSERT_TRUE(result.converted()) << result.errors.front().what;
+  EXPECT_EQ(result.report.firstPoolLine, 6);
+  EXPECT_EQ(result.report.questions, 1);
+}
+
+}  // namespace
+}  // namespace pellora::pooltool
