@@ -22,6 +22,8 @@ struct ConsoleIo {
   Renderer renderer;
   KeyDecoder decoder;
   std::vector<Key> pendingKeys;
+  // Piped input: the line feed of a CR LF pair whose CR already ended a line is not a second one.
+  bool skipLineFeed = false;
   // Tests look at the screen each time the program waits for a key.
   std::function<void(const Console&)> onKeyWait;
 };

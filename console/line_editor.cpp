@@ -7,6 +7,7 @@
 #include "console/line_editor.h"
 
 #include <array>
+#include <utility>
 
 #include "console/typed_values.h"
 
@@ -321,11 +322,14 @@ std::string readKeyboardLine(ConsoleIo& io) {
       writeBreak(editor, io.console);
       throw;
     }
+    const bool lineFeed = key == Key{KeyName::Character, 10};
+    if (std::exchange(io.skipLineFeed, false) && lineFeed && lineFeedIsEnter) continue;
     switch (feedKey(editor, io.console, key, lineFeedIsEnter)) {
       case EditResult::Continue:
         break;
       case EditResult::Done:
         io.console.insertCursor = false;
+        io.skipLineFeed = !lineFeed;
         return editor.buffer;
       case EditResult::Break:
         writeBreak(editor, io.console);

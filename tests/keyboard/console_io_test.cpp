@@ -106,6 +106,12 @@ TEST(ReadKeyboardLine, ALineFeedEndsALineOfPipedInput) {
   ConsoleIo io(terminal);
   EXPECT_EQ(readKeyboardLine(io), "one");
   EXPECT_EQ(readKeyboardLine(io), "two");
+  PipedTerminal crlf("one\r\n\ntwo\r\n");  // CR LF is one line end, a second LF another
+  ConsoleIo crlfIo(crlf);
+  EXPECT_EQ(readKeyboardLine(crlfIo), "one");
+  EXPECT_EQ(readKeyboardLine(crlfIo), "");
+  EXPECT_EQ(readKeyboardLine(crlfIo), "two");
+  EXPECT_THROW(readKeyboardLine(crlfIo), KeyboardBreak);
   Fixture f("one\ntwo\r");
   EXPECT_EQ(readKeyboardLine(f.io), "onetwo");  // at the keyboard Ctrl-J does nothing
 }
