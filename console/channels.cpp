@@ -119,6 +119,14 @@ ErrorKind kindOf(const ErrnoTable& table, int error) {
   return table.otherwise;
 }
 
+int truncateRetrying(int fd, off_t length) {
+  int result;
+  do {
+    result = ::ftruncate(fd, length);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 int openRetrying(const char* path, int flags) {
   int fd;
   do {
@@ -203,7 +211,7 @@ namespace {
 // Gives the reason a write-out failed, or nothing. What the file system took stays in the file.
 std::optional<ErrorKind> writeOut(Channel& channel) {
   if (channel.emptyingPending) {
-    if (::ftruncate(channel.fd.get(), 0) != 0) return kindOf(kWriteOutErrors, errno);
+    if (truncateRetrying(channel.fd.get(), 0) != 0) return kindOf(kWriteOutErrors, errno);
     channel.emptyingPending = false;
   }
   std::size_t done = 0;
@@ -229,7 +237,8 @@ std::optional<ErrorKind> finishWriting(Channel& channel) {
   if (std::optional<ErrorKind> failed = writeOut(channel)) return failed;
   if (channel.cutAfterData && channel.wroteData) {
     const off_t end = ::lseek(channel.fd.get(), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(channel.fd.get(), end) != 0) return kindOf(kWriteOutErrors, errno);
+    if (end < 0 || truncateRetrying(channel.fd.get(), end) != 0)
+      return kindOf(kWriteOutErrors, errno);
   }
   if (const int error = channel.fd.close()) return kindOf(kWriteOutErrors, error);
   return std::nullopt;

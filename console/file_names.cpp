@@ -76,7 +76,7 @@ SortedName sortName(std::string_view name, std::source_location where) {
     return {NameKind::PrinterPort, name[3] - '0', validOptionText(name.substr(5))};
   }
   const bool forbidden = name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos;
-  if (forbidden || name.back() == '/') raise(ErrorKind::BadFileName, where);
+  if (forbidden || name.empty() || name.back() == '/') raise(ErrorKind::BadFileName, where);
   for (const fs::path& component : fs::path(name)) {
     if (component.native().size() > kLongestComponent) raise(ErrorKind::BadFileName, where);
   }
