@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,6 +331,25 @@ TEST_F(Runs, AMissingPoolStopsBeforeAnythingOfTheRunIsShown) {
 std::string fourDigits(int n) {
   std::string digits = std::to_string(n);
   return std::string(4 - digits.size(), '0') + digits;
+}
+
+TEST_F(Runs, ALogThatCannotBeOpenedStopsAfterTheGrade) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  std::filesystem::create_directory(dir.path() / kLogFile);  // in the way of the log file
+  const ProgramResult result =
+      run("1\r"
+          "C\r"
+          "B\r"
+          "C\r"
+          "D\r"
+          " ");
+  const std::string text = screenText(result.finalScreen);
+  EXPECT_NE(text.find("Congradulations you have passed this test with a 100 % grade!"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Path/File access error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Press Enter to End"), std::string::npos) << text;
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST_F(Runs, MissesBeyondTheRoomOfTheListStillCount) {
