@@ -119,6 +119,13 @@ TEST_F(ChannelRead, ExactMatchComesFirst) {
   }
 }
 
+TEST_F(ChannelRead, OtherCaseMatchesTakeTheFirstInSortedOrder) {
+  dir.write("tech.TXT", "second\r\n");
+  dir.write("Tech.txt", "first\r\n");
+  openChannel(table, "TECH.txt", kPoolChannel, ChannelMode::Read);
+  EXPECT_EQ(readLine(table, kPoolChannel), "first");
+}
+
 TEST_F(ChannelRead, DirectoriesFoundRegardlessOfCase) {
   std::filesystem::create_directory(dir.path() / "Pools");
   dir.write("Pools/extra.txt", "deep\r\n");
