@@ -1,0 +1,109 @@
+# Helpers for the end-to-end tests: the built binary in a private tmux server, 80 x 25.
+# Each test script sources this file with the binary's path as its first argument.
+
+set -u
+PELLORA_BIN=$(realpath "$1")
+SOURCE_DIR=${PELLORA_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+export LC_ALL=C.UTF-8
+SOCKET="pellora-e2e-$$"
+WORK=$(mktemp -d)
+PANE="e2e:0.0"
+FAILURES=0
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# Starts pellora in directory $1 inside a fresh pane; the terminal modes are recorded before and
+# after, with the exit status, and the pane stays open so the last screen can be read.
+# Extra arguments go before the binary (for example a redirection wrapper).
+start_pellora() {
+  local dir=$1
+  shift
+  rm -f "$dir/.e2e-status" "$dir/.e2e-stty-before" "$dir/.e2e-stty-after"
+  cat > "$WORK/run.sh" <<SCRIPT
+cd "$dir"
+stty -g > .e2e-stty-before
+$* "$PELLORA_BIN"
+echo \$? > .e2e-status.tmp
+stty -g > .e2e-stty-after
+mv .e2e-status.tmp .e2e-status
+exec sleep 600
+SCRIPT
+  tm kill-server 2>/dev/null
+  tm new-session -d -s e2e -x 80 -y 25 "bash $WORK/run.sh"
+  tm set-option -g remain-on-exit on >/dev/null
+}
+
+screen_text() { tm capture-pane -p -t "$PANE"; }
+screen_colours() { tm capture-pane -p -e -t "$PANE"; }
+screen_row() { screen_text | sed -n "${1}p"; }
+cursor_position() { tm display-message -p -t "$PANE" '#{cursor_y} #{cursor_x}'; }
+
+# Waits until the screen holds the fixed text $1 (up to $2 seconds, default 10).
+wait_for() {
+  local text=$1 limit=${2:-10} waited=0
+  while ! screen_text | grep -qF -- "$text"; do
+    sleep 0.05
+    waited=$((waited + 1))
+    if [ "$waited" -ge $((limit * 20)) ]; then
+      fail "timed out waiting for '$text'"
+      screen_text >&2
+      return 1
+    fi
+  done
+}
+
+# Waits until the program has ended and returns its exit status.
+wait_for_exit() {
+  local dir=$1 waited=0
+  while [ ! -f "$dir/.e2e-status" ]; do
+    sleep 0.05
+    waited=$((waited + 1))
+    if [ "$waited" -ge 200 ]; then
+      fail "program did not end"
+      return 1
+    fi
+  done
+  cat "$dir/.e2e-status"
+}
+
+type_keys() { tm send-keys -t "$PANE" -l -- "$1"; }
+press() { tm send-keys -t "$PANE" "$@"; }
+
+expect_eq() {
+  if [ "$1" != "$2" ]; then fail "$3: expected '$2', got '$1'"; fi
+}
+
+expect_sane_terminal() {
+  local dir=$1
+  if ! cmp -s "$dir/.e2e-stty-before" "$dir/.e2e-stty-after"; then
+    fail "terminal modes changed: $(cat "$dir/.e2e-stty-before") -> $(cat "$dir/.e2e-stty-after")"
+  fi
+}
+
+# A directory holding the sample pools.
+sample_dir() {
+  local dir
+  dir=$(mktemp -d "$WORK/run.XXXXXX")
+  cp "$SOURCE_DIR"/examples/*.txt "$dir"/
+  echo "$dir"
+}
+
+finish() {
+  if [ "$FAILURES" -eq 0 ]; then
+    echo "$(basename "$0"): passed"
+    exit 0
+  fi
+  echo "$(basename "$0"): $FAILURES failure(s)"
+  exit 1
+}
