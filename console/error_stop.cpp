@@ -52,9 +52,9 @@ void waitForKey(ConsoleIo& io, const StandardStreams& streams) {
   for (const char c : std::string_view("Hit any key to return to system")) {
     writeScreenByte(io.console, static_cast<std::uint8_t>(c));
   }
-  flushScreen(io);
+  // The prompt is shown only after the pause and the discard (readKey flushes), so a key pressed
+  // once the prompt is visible is never thrown away; keys typed before it do not answer it.
   std::this_thread::sleep_for(kPauseBeforeWait);
-  // Keys typed before the prompt do not answer it.
   io.terminal.discardInput();
   io.pendingKeys.clear();
   io.decoder = KeyDecoder{};

@@ -41,7 +41,6 @@ type_keys "12"
 press C-c
 wait_for "Hit any key to return to system" || finish
 screen_text | grep -qF "Enter your option? 12*Break*" || fail "*Break* not after the typed text"
-sleep 0.3  # as a person would: keys typed before the prompt are discarded
 press x
 expect_eq "$(wait_for_exit "$dir")" "0" "exit status after Ctrl-C"
 expect_sane_terminal "$dir"
