@@ -24,8 +24,8 @@ struct ExamKeyEntry {
 struct PrintedExam {
   PrintDestination destination;
   int questionsOnPage = 0;
-  // Every printed question gets its entry, however many groups the pool has: the key must
-  // match the exam, so the list grows rather than stopping at a fixed number of places.
+  // A place for every printed question: a pool with more than 100 groups gets a longer key,
+  // never a key that stops short of the exam or writes past the end of its list.
   std::vector<ExamKeyEntry> key;
 };
 

@@ -40,6 +40,7 @@ PrintRun printFromTech(const TempDir& dir, const std::string& pool,
   ProgramScript script;
   script.keys = "3\r" + options.choice + "\rx";
   script.time = options.time;
+  script.keyChunk = 1;  // every key a key wait of its own
   script.printers = {options.lpt1Path.empty() ? lpt1.path() : options.lpt1Path, lpt2.path()};
   PrintRun run;
   run.result = runScripted(dir.path(), script);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fifo_port.h"
 #include "support/program_run.h"
 
 namespace pellora::testing {
@@ -30,8 +31,8 @@ struct PrintRun {
 struct PrintRunOptions {
   std::string choice = {};  // typed at the print menu
   TimeReading time = kMidnight;
-  std::size_t lpt1Limit = std::size_t(-1);  // LPT1 takes this many bytes, then refuses
-  std::string lpt1Path = {};                // instead of a pipe, when not empty
+  std::size_t lpt1Limit = FifoPort::kNoLimit;  // LPT1 takes this many bytes, then refuses
+  std::string lpt1Path = {};                   // instead of a pipe, when not empty
 };
 
 // tech.txt holds `pool`; the keys are option 3, the choice, and a key for the error stop's wait.

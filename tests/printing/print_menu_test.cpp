@@ -121,6 +121,17 @@ TEST(PrintMenu, FileChoiceNamesTheFileAfterTheTime) {
             fromColumn27("Output File ...PQ090503.TXT"));
 }
 
+TEST(PrintMenu, MessageFollowsTheRowWhereANumberIsFinallyAccepted) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kTechPool, {.choice = "abc\r3", .time = {9, 5, 3, 0}});
+  const Console& screen = run.result.finalScreen;
+  EXPECT_EQ(rowTextTrimmed(screen, 19), "Redo from start");
+  EXPECT_EQ(rowTextTrimmed(screen, 20), "? 3");
+  EXPECT_EQ(rowTextTrimmed(screen, 21), "");
+  EXPECT_EQ(rowTextTrimmed(screen, 22), fromColumn27("Output File ...PQ090503.TXT"));
+  EXPECT_EQ(run.examFile, kTechExam);
+}
+
 TEST(PrintMenu, FileChoiceReplacesAnOldFileOfTheSameName) {
   TempDir dir;
   dir.write("PQ000000.TXT", std::string(2000, 'x'));
@@ -133,6 +144,7 @@ TEST(PrintMenu, WayBackReopensThePoolAndDrawsBothMenusAsBefore) {
   dir.write("extra.txt", kExtraPool);
   dir.write("tech.txt", kTechPool);
   ProgramScript script;
+  script.keyChunk = 1;
   script.keys = "9\r4\r3\r3\r";
   script.time = kMidnight;
   const ProgramResult result = runScripted(dir.path(), script);
@@ -155,6 +167,7 @@ TEST_P(OtherNumbers, GoBackToTheMainMenu) {
   TempDir dir;
   dir.write("tech.txt", kTechPool);
   ProgramScript script;
+  script.keyChunk = 1;
   script.keys = "3\r" + GetParam() + "\r0\r";
   const ProgramResult result = runScripted(dir.path(), script);
   EXPECT_EQ(result.status, 0);
@@ -197,17 +210,18 @@ TEST_P(AbsentPort, StopsWithDeviceUnavailableAfterTheMessage) {
   TempDir dir;
   const PrintRun run = printFromTech(
       dir, kTechPool, {.choice = GetParam(), .lpt1Path = (dir.path() / "no-such-port").string()});
-  if (GetParam() == "1") {
-    expectStopAfterPrintingMessage(run, "Device unavailable");
-  } else {
-    // LPT2 is a working port in this fixture: a number equal to 2 prints there.
-    EXPECT_EQ(run.lpt2, joinLines({"T0A01", "Only question of the element 2 pool?", "", "A) one",
-                                   "", "B) two", "", "C) three", "", "D) four", "", "",
-                                   "Answer key", "", keyLine("T0A01", "B")}));
-  }
+  expectStopAfterPrintingMessage(run, "Device unavailable");
+  EXPECT_EQ(run.lpt2, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, AbsentPort, ::testing::Values("1", " 1", "1.0", "2.0"));
+INSTANTIATE_TEST_SUITE_P(Choices, AbsentPort, ::testing::Values("1", " 1", "1.0"));
+
+TEST(PrintMenu, ANumberEqualToTwoChoosesLpt2) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kTechPool, {.choice = "2.0"});
+  EXPECT_EQ(run.lpt2, kTechExam);
+  EXPECT_EQ(run.lpt1, "");
+}
 
 TEST(PrintMenu, AbsentSecondPortStopsWithDeviceUnavailable) {
   TempDir dir;

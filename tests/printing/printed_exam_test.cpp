@@ -100,8 +100,8 @@ std::vector<std::string> expectedExam(Port port) {
   if (port == Port::Lpt1) add({kFormFeed});
   add({"T1F01", "Fifth printed question?", "", "A) e", "", "B) f", "", "C) g", "", "D) h", "", ""});
   if (port == Port::Lpt1) add({kFormFeed});
-  add({"Answer key", "", "T1A03         -            C", keyLine("T1B01", "B"),
-       "T1C01         -            ", keyLine("T1E01", "D"), keyLine("T1F01", "A")});
+  add({"Answer key", "", "T1A03          -            C", keyLine("T1B01", "B"),
+       "T1C01          -            ", keyLine("T1E01", "D"), keyLine("T1F01", "A")});
   if (port == Port::Lpt1) add({kFormFeed});
   return lines;
 }
