@@ -1,6 +1,7 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -176,6 +177,19 @@ void Renderer::sendCell(std::string& out, int row, int column, Cell cell) {
   row_ = row;
 }
 
+// The cells from `from` up to `to` of a row as the terminal shows them, when sending them again
+// in the colours in force changes nothing; moving over them that way can be the shortest move.
+std::optional<std::string> Renderer::cellsAgain(int row, int from, int to) const {
+  if (attr_ < 0) return std::nullopt;
+  std::string text;
+  for (int column = from; column < to; ++column) {
+    const Cell cell = shown_[row - 1][column - 1];
+    if (!looksSame(Cell{cell.code, static_cast<std::uint8_t>(attr_)}, cell)) return std::nullopt;
+    text += cp437ToUtf8(cell.code);
+  }
+  return text;
+}
+
 // The shortest way to the cell: absolute, relative, or over the cells between again.
 void Renderer::moveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
@@ -196,14 +210,7 @@ void Renderer::moveTo(std::string& out, int row, int column) {
   if (column_ > 0) {
     if (row == row_ && column > column_) {
       consider(relativeMove(column - column_, 'C'));
-      std::string again;
-      bool possible = true;
-      for (int c = column_; c < column && possible; ++c) {
-        const Cell cell = shown_[row - 1][c - 1];
-        possible = looksSame(Cell{cell.code, std::uint8_t(attr_)}, cell);
-        again += cp437ToUtf8(cell.code);
-      }
-      if (possible && attr_ >= 0) consider(again);
+      if (auto again = cellsAgain(row, column_, column)) consider(*again);
     } else if (row == row_) {
       consider(relativeMove(column_ - column, 'D'));
     } else if (column == column_ && row_ > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the Console grid on a VT/ANSI terminal by sending only what changed.
 
+#include <optional>
 #include <string>
 
 #include "console/screen.h"
@@ -26,6 +27,7 @@ class Renderer {
   void drawChanges(std::string& out, const Console& console);
   void updateCursor(std::string& out, const Console& console);
   void moveTo(std::string& out, int row, int column);
+  std::optional<std::string> cellsAgain(int row, int from, int to) const;
   void setAttribute(std::string& out, std::uint8_t attr);
   void sendCell(std::string& out, int row, int column, Cell cell);
 
