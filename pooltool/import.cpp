@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "pooltool/official_lines.h"
+#include "pooltool/shown_text.h"
 
 namespace pellora::pooltool {
 
@@ -68,6 +69,8 @@ class PoolReader {
   const std::vector<Group>& groups() const { return groups_; }
   const std::map<std::string, Heading>& headings() const { return headings_; }
   const std::vector<Subelement>& subelements() const { return subelements_; }
+  // The lines whose text went into a question, an answer or a heading.
+  const std::vector<const OfficialLine*>& usedLines() const { return usedLines_; }
 
  private:
   enum class Context { None, Heading, Subelement, Withdrawn };
@@ -88,6 +91,7 @@ class PoolReader {
         context_ = Context::None;
         return true;
       case LineKind::Answer: {
+        usedLines_.push_back(&line);
         if (q.answersOutOfOrder) return true;
         const int expected = q.answerCount;  // 0 is A
         const int letter = line.letter - 'A';
@@ -112,6 +116,7 @@ class PoolReader {
       }
       case LineKind::Text:
       case LineKind::PageNumber:
+        usedLines_.push_back(&line);
         if (q.answerCount == 0) {
           q.text = joinText(q.text, line.text);
         } else {
@@ -147,6 +152,7 @@ class PoolReader {
         context_ = Context::Withdrawn;
         return;
       case LineKind::Heading:
+        usedLines_.push_back(&line);
         pendingHeadings_.push_back({line.number, line.id, line.rest});
         context_ = Context::Heading;
         return;
@@ -156,6 +162,7 @@ class PoolReader {
         return;
       case LineKind::Text:
         if (context_ == Context::Heading) {
+          usedLines_.push_back(&line);
           pendingHeadings_.back().text = joinText(pendingHeadings_.back().text, line.text);
         } else if (context_ == Context::Subelement) {
           pendingSubelements_.back().text = joinText(pendingSubelements_.back().text, line.text);
@@ -262,6 +269,7 @@ class PoolReader {
   std::vector<Subelement> pendingSubelements_;
   std::vector<Problem> pendingStrays_;
   std::vector<Problem> pendingAnswers_;
+  std::vector<const OfficialLine*> usedLines_;
 };
 
 // True when the question line at `i` is followed by its question text and four answers: the
@@ -372,6 +380,13 @@ void warnUnmapped(const OfficialLine& line, ImportResult& result) {
   }
 }
 
+// The program shows three lines of a question and four of an answer, and drops the rest.
+void warnCut(int lost, int line, const std::string& what, ImportResult& result) {
+  if (lost <= 0) return;
+  result.warnings.push_back({line, what + " is too long to be shown whole: its last " +
+                                       std::to_string(lost) + " characters are not shown"});
+}
+
 std::string poolText(const std::vector<Group>& groups,
                      const std::map<std::string, Heading>& headings, ImportResult& result) {
   std::string out;
@@ -382,9 +397,15 @@ std::string poolText(const std::vector<Group>& groups,
     }
     writeLine(out, header);
     for (const Question& q : group.questions) {
-      writeLine(out, q.id + "|" + q.key + " " + q.text);
+      const std::string questionLine = q.id + "|" + q.key + " " + q.text;
+      writeLine(out, questionLine);
+      warnCut(questionCharactersLost(questionLine), q.line, "question " + q.id, result);
       for (int k = 0; k < 4; ++k) {
-        writeLine(out, safeAnswer(q.answers[static_cast<std::size_t>(k)], q, k, result));
+        const std::string answer = safeAnswer(q.answers[static_cast<std::size_t>(k)], q, k, result);
+        writeLine(out, answer);
+        warnCut(answerCharactersLost(answer), q.answerLines[static_cast<std::size_t>(k)],
+                std::string("answer ") + static_cast<char>('A' + k) + " of question " + q.id,
+                result);
       }
       if (refersToFigure(q.text)) result.report.figureIds.push_back(q.id);
       ++result.report.questions;
@@ -420,9 +441,7 @@ ImportResult importOfficial(std::string_view officialText) {
   PoolReader reader(lines, result);
   reader.read(poolBegin(lines, first));
 
-  for (const OfficialLine& line : lines) {
-    if (line.number >= result.report.firstPoolLine) warnUnmapped(line, result);
-  }
+  for (const OfficialLine* line : reader.usedLines()) warnUnmapped(*line, result);
   for (const auto& [groupId, heading] : reader.headings()) {
     const auto& groups = reader.groups();
     if (std::none_of(groups.begin(), groups.end(),
