@@ -5,7 +5,9 @@ set -u
 PELLORA_BIN=$(realpath "$1")
 SOURCE_DIR=${PELLORA_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export LC_ALL=C.UTF-8
-SOCKET="pellora-e2e-$$"
+SOCKET_BASE="pellora-e2e-$$"
+SOCKET="$SOCKET_BASE-0"
+STARTS=0
 WORK=$(mktemp -d)
 PANE="e2e:0.0"
 FAILURES=0
@@ -39,7 +41,10 @@ stty -g > .e2e-stty-after
 mv .e2e-status.tmp .e2e-status
 exec sleep 600
 SCRIPT
+  # A new server for every start: a server that is still going away must not be reused.
   tm kill-server 2>/dev/null
+  STARTS=$((STARTS + 1))
+  SOCKET="$SOCKET_BASE-$STARTS"
   tm new-session -d -s e2e -x 80 -y 25 "bash $WORK/run.sh"
   tm set-option -g remain-on-exit on >/dev/null
 }
