@@ -110,7 +110,8 @@ int runImport(const std::string& official, const std::string& out) {
   }
   std::cout << "Wrote " << out << ": " << plural(report.groups, "group", "groups") << ", "
             << plural(report.questions, "question", "questions") << " (the pool starts at line "
-            << report.firstPoolLine << " of " << official << ").\n";
+            << report.firstPoolLine << " of " << official << "); an exam has "
+            << plural(report.groups, "question", "questions") << ".\n";
   std::cout << "Withdrawn questions left out: " << report.withdrawn << ".\n";
   if (!report.emptyGroups.empty()) {
     std::cout << "Groups left out, every question withdrawn:";

@@ -25,6 +25,18 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// A page number as the last line of a page is the page's footer, even inside a question.
+void dropPageFooter(std::vector<OfficialLine>& lines) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->kind == LineKind::Blank) continue;
+    if (line->kind == LineKind::PageNumber) {
+      line->kind = LineKind::Blank;
+      line->text.clear();
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void classify(OfficialLine& line) {
@@ -87,6 +99,7 @@ std::vector<OfficialLine> readOfficialLines(std::string_view bytes, SourceEncodi
       // A page break: what follows starts a new line, though an editor shows it on this one.
       addPiece(i);
       start = i + 1;
+      dropPageFooter(lines);
     } else if (c == '\n' || c == '\r') {
       addPiece(i);
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;

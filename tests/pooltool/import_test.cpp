@@ -118,6 +118,16 @@ TEST(ImportRelease, HeadingOverThreeLinesAndPageBreakInsideAQuestion) {
                                 "\r\n"));
 }
 
+TEST(ImportRelease, PageNumberBeforeAPageBreakIsDroppedButOtherNumbersStay) {
+  const ImportResult result = importOfficial(
+      release("T1A01 (A)\nWhich channel is\n\n  7  \n\fthe calling channel?\nA. Channel\n16\n"
+              "B. b\nC. c\nD. d\n~~\nPage 8 of 9\f"));
+  EXPECT_EQ(result.pool,
+            joined({"T1A [    1] Terms", "T1A01|A Which channel is the calling channel?",
+                    "Channel 16", "b", "c", "d"},
+                   "\r\n"));
+}
+
 TEST(ImportRelease, GroupOfWithdrawnQuestionsOnlyIsLeftOut) {
   const ImportResult result = importOfficial(release(kGoodQuestion) +
                                              "T1B Gone\nT1B01 Question Deleted\n~~\n"
