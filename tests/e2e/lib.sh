@@ -27,7 +27,8 @@ fail() {
 
 # Starts pellora in directory $1 inside a fresh pane; the terminal modes are recorded before and
 # after, with the exit status, and the pane stays open so the last screen can be read.
-# Extra arguments go before the binary (for example a redirection wrapper).
+# Extra arguments go before the binary (for example a wrapper); REDIRECT, when set, is appended
+# after it (for example "> out.txt").
 start_pellora() {
   local dir=$1
   shift
@@ -35,7 +36,7 @@ start_pellora() {
   cat > "$WORK/run.sh" <<SCRIPT
 cd "$dir"
 stty -g > .e2e-stty-before
-$* "$PELLORA_BIN"
+$* "$PELLORA_BIN" ${REDIRECT:-}
 echo \$? > .e2e-status.tmp
 stty -g > .e2e-stty-after
 mv .e2e-status.tmp .e2e-status
@@ -62,6 +63,20 @@ wait_for() {
     waited=$((waited + 1))
     if [ "$waited" -ge $((limit * 20)) ]; then
       fail "timed out waiting for '$text'"
+      screen_text >&2
+      return 1
+    fi
+  done
+}
+
+# Waits until a screen row matches the extended regular expression $1 (up to 10 seconds).
+wait_for_match() {
+  local pattern=$1 waited=0
+  while ! screen_text | grep -qE -- "$pattern"; do
+    sleep 0.05
+    waited=$((waited + 1))
+    if [ "$waited" -ge 200 ]; then
+      fail "timed out waiting for /$pattern/"
       screen_text >&2
       return 1
     fi

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A practice exam on the sample element 2 pool answered to the end, the summary and the log.
+source "$(dirname "$0")/lib.sh"
+
+dir=$(sample_dir)
+groups=$(grep -c '^....\[' "$dir/tech.txt")
+
+start_pellora "$dir"
+wait_for "Enter your option?" || finish
+type_keys "2"
+press Enter
+misses=0
+for ((n = 1; n <= groups; n++)); do
+  wait_for_match "Question # $n\$" || finish
+  type_keys "A"
+  press Enter
+  # Either the next question, a miss, or the summary comes next.
+  for ((tries = 0; tries < 200; tries++)); do
+    screen=$(screen_text)
+    if grep -qF "The correct answer is" <<<"$screen"; then
+      misses=$((misses + 1))
+      press Enter
+      break
+    fi
+    grep -qE "Question # $((n + 1))\$" <<<"$screen" && break
+    grep -qF "Testing Summary" <<<"$screen" && break
+    sleep 0.05
+  done
+done
+wait_for "Press Enter to End" || finish
+expect_eq "$(screen_row 1)" "$(printf '%29sTesting Summary' '')" "summary title"
+expect_eq "$(screen_row 3)" "$(printf 'Total Questions : %-10sTotal Wrong Answers %s' "$groups" "$misses")" "totals in their zones"
+expect_eq "$(screen_row 5)" "Review the following questions:" "review heading"
+press Enter
+expect_eq "$(wait_for_exit "$dir")" "0" "exit status"
+expect_sane_terminal "$dir"
+
+log="$dir/PELLORA.LOG"
+[ -f "$log" ] || fail "no PELLORA.LOG"
+first=$(head -n 1 "$log")
+[[ "$first" =~ ^[0-9]{2}-[0-9]{2}-[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ {3}Questions=\ $groups\ {3}Grade=\ [0-9]+%\ {3}Incorrect\ Questions:$'\r'$ ]] ||
+  fail "log line 1: $(od -c <<<"$first" | head -3)"
+expect_eq "$(sed -n 2p "$log" | tr -cd ' ' | wc -c)" "$misses" "one blank after each missed id"
+expect_eq "$(wc -l <"$log")" "3" "three lines in the record"
+cp "$log" "$WORK/first-record"
+
+# A second run, ended by X at the first question, appends after the first record.
+start_pellora "$dir"
+wait_for "Enter your option?" || finish
+type_keys "2"
+press Enter
+wait_for_match "Question # 1\$" || finish
+type_keys "x"
+press Enter
+wait_for "Press Enter to End" || finish
+press Enter
+expect_eq "$(wait_for_exit "$dir")" "0" "exit status of the second run"
+cmp -s <(head -c "$(stat -c %s "$WORK/first-record")" "$log") "$WORK/first-record" ||
+  fail "the first record changed"
+expect_eq "$(wc -l <"$log")" "6" "two records"
+sed -n 4p "$log" | grep -qF "   Questions= 0   Grade=" || fail "second record: $(sed -n 4p "$log")"
+
+finish
