@@ -99,6 +99,10 @@ class LayoutCheck {
       }
     }
     result_.examLength = result_.groups;
+    if (result_.groups == 0) {
+      result_.problems.push_back(
+          {1, "no group header (a line with \"[\" in position 5): an exam has no questions"});
+    }
   }
 
  private:

@@ -431,7 +431,7 @@ ImportResult importOfficial(std::string_view officialText) {
   }
   if (first == lines.size()) {
     result.errors.push_back(
-        {lines.empty() ? 1 : lines.back().number,
+        {1,
          "no question found: a question starts with a line such as \"T1A01 (C) [97.1]\", "
          "followed by its text and the answers \"A.\" to \"D.\""});
     return result;

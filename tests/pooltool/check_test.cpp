@@ -129,6 +129,15 @@ TEST(CheckPool, QuestionOutsideAGroupIsNamed) {
   EXPECT_NE(result.problems.back().what.find("G1A03"), std::string::npos);
 }
 
+TEST(CheckPool, PoolWithoutGroupsIsNotClean) {
+  for (const std::string& bytes : {std::string(), joined(record("G1A01", "A"), "\r\n")}) {
+    const CheckResult result = checkPool(bytes);
+    ASSERT_FALSE(result.problems.empty());
+    EXPECT_NE(result.problems.back().what.find("no group header"), std::string::npos);
+    EXPECT_EQ(result.examLength, 0);
+  }
+}
+
 TEST(MostMissesToPass, FollowsTheGrade) {
   EXPECT_EQ(mostMissesToPass(35), 9);   // 9 of 35 give 74
   EXPECT_EQ(mostMissesToPass(50), 13);  // 13 of 50 give exactly 74
