@@ -366,6 +366,10 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
     raise(ErrorKind::FileAlreadyOpen, where);
   }
 
+  // Only a plain file holds lines: opening a named pipe would wait for a writer, and a device
+  // such as an endless stream of NULs would never end a line. Neither is ever opened.
+  if (existing && !S_ISREG(existing->st_mode)) raise(ErrorKind::PathFileAccessError, where);
+
   const ErrnoTable& openErrors = mode == ChannelMode::Read    ? kOpenReadErrors
                                  : mode == ChannelMode::Write ? kOpenWriteErrors
                                                               : kOpenAppendErrors;
@@ -378,7 +382,7 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) raise(kindOf(openErrors, errno), where);
   // A directory opens for reading on this system, but it is no file to read lines from.
-  if (S_ISDIR(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
+  if (!S_ISREG(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
 
   auto channel = std::make_unique<Channel>(table, number, mode, false, std::move(fd));
   channel->foldedName = foldedName;

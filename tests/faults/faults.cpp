@@ -1,0 +1,86 @@
+#include "faults.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+
+namespace pellora::testing {
+namespace {
+
+bool setImmutable(const std::filesystem::path& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& script,
+                        const std::function<void()>& prepare, unsigned limitSeconds) {
+  std::array<int, 2> pipe{-1, -1};
+  if (::pipe(pipe.data()) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    ::alarm(limitSeconds);
+    if (prepare) prepare();
+    const ProgramResult result = runScripted(dir, script);
+    writeAll(pipe[1], screenText(result.finalScreen));
+    ::_exit(result.status == 0 ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  ChildOutcome outcome;
+  std::array<char, 4096> bytes;
+  for (ssize_t n; (n = ::read(pipe[0], bytes.data(), bytes.size())) > 0;) {
+    outcome.screen.append(bytes.data(), static_cast<std::size_t>(n));
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child) {
+    outcome.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return outcome;
+}
+
+UnwritableFile::UnwritableFile(const std::filesystem::path& file) : file_(file) {
+  if (::geteuid() == 0) {
+    immutable_ = setImmutable(file_, true);
+    active = immutable_;
+  } else {
+    std::error_code error;
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace, error);
+    active = !error;
+  }
+}
+
+UnwritableFile::~UnwritableFile() {
+  // The temporary directory must be removable afterwards.
+  if (immutable_) setImmutable(file_, false);
+  std::error_code ignored;
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+}
+
+}  // namespace pellora::testing

@@ -1,0 +1,190 @@
+// Files under faults: each ends in the message the user is meant to see, and nothing already on
+// disk is lost.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "faults.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::poolBytes;
+using testing::ProgramScript;
+using testing::runInChild;
+using testing::runScripted;
+using testing::screenText;
+using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLogFile = "PELLORA.LOG";
+constexpr const char* kExamFile = "PQ142205.TXT";  // the scripted clock reads 14:22:05
+// A practice run of the one-question pool, answered right, to the end.
+constexpr const char* kPracticeKeys = "1\rB\r\r ";
+constexpr const char* kRecord =
+    "03-15-2001 14:22:05   Questions= 1   Grade= 100%   Incorrect Questions:\r\n\r\n\r\n";
+
+std::string onePool() {
+  return poolBytes({"T1A [    1] Group", "T1A01|B First?", "a", "b", "c", "d"});
+}
+
+ProgramScript keys(std::string text) {
+  ProgramScript script;
+  script.keys = std::move(text);
+  return script;
+}
+
+bool shows(const std::string& screen, const std::string& text) {
+  return screen.find(text) != std::string::npos;
+}
+
+std::string messageLine(const std::string& message) {
+  return "\n" + message + " in module PELLORAB at address ";
+}
+
+// Writes above `bytes` bytes fail with EFBIG instead of ending the process: a disk that is full.
+std::function<void()> diskFullAfter(std::size_t bytes) {
+  return [bytes] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+}
+
+// Earlier records, and bytes that are no record at all: an end-of-data mark far from the end,
+// bytes above 127, no line end at the end.
+std::string earlierLog() {
+  std::string bytes = std::string("\x1a old\r\n") + std::string(200, 'r') + "\xff\x80\r\n";
+  return bytes + std::string(kRecord) + "no line end";
+}
+
+TEST(LogFaults, AFullDiskKeepsTheEarlierRecordsAndWhatItTook) {
+  TempDir dir;
+  dir.write("tech.txt", onePool());
+  const std::string before = earlierLog();
+  dir.write(kLogFile, before);
+  const auto outcome =
+      runInChild(dir.path(), keys(kPracticeKeys), diskFullAfter(before.size() + 30));
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_TRUE(shows(outcome.screen, "passed this test with a 100 % grade!")) << outcome.screen;
+  EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << outcome.screen;
+  EXPECT_FALSE(shows(outcome.screen, "Press Enter to End")) << outcome.screen;
+  EXPECT_EQ(dir.read(kLogFile), before + std::string(kRecord).substr(0, 30));
+}
+
+TEST(LogFaults, AppendingKeepsEveryEarlierByte) {
+  TempDir dir;
+  dir.write("tech.txt", onePool());
+  const std::string before = earlierLog();
+  dir.write(kLogFile, before);
+  for (int run = 1; run <= 2; ++run) {
+    EXPECT_TRUE(shows(screenText(runScripted(dir.path(), keys(kPracticeKeys)).finalScreen),
+                      "Press Enter to End"));
+  }
+  EXPECT_EQ(dir.read(kLogFile), before + kRecord + kRecord);
+}
+
+TEST(LogFaults, AnUnwritableLogStopsAfterTheGradeAndStaysAsItWas) {
+  TempDir dir;
+  dir.write("tech.txt", onePool());
+  const std::string before = earlierLog();
+  dir.write(kLogFile, before);
+  {
+    testing::UnwritableFile guard(dir.path() / kLogFile);
+    if (!guard.active) GTEST_SKIP() << "no way to make a file unwritable here";
+    const std::string screen = screenText(runScripted(dir.path(), keys(kPracticeKeys)).finalScreen);
+    EXPECT_TRUE(shows(screen, "passed this test with a 100 % grade!")) << screen;
+    EXPECT_TRUE(shows(screen, messageLine("Path/File access error"))) << screen;
+    EXPECT_FALSE(shows(screen, "Press Enter to End")) << screen;
+  }
+  EXPECT_EQ(dir.read(kLogFile), before);
+}
+
+// Four groups of one question each: the exam holds all four, and runs over several blocks.
+std::string examPool() {
+  std::vector<std::string> lines;
+  const std::string text = "a long text to fill the block, several times over for each question";
+  for (char group = '1'; group <= '4'; ++group) {
+    lines.push_back(std::string("T1A [    1] Group ") + group);
+    lines.push_back(std::string("T1A0") + group + "|A Question " + group + " is " + text + "?");
+    for (const char* answer : {"A ", "B ", "C ", "D "}) lines.push_back(answer + text);
+  }
+  return poolBytes(lines);
+}
+
+TEST(ExamFileFaults, AFullDiskKeepsWhatItTook) {
+  TempDir whole;
+  whole.write("tech.txt", examPool());
+  ASSERT_TRUE(runInChild(whole.path(), keys("3\r3\r")).ended);
+  const std::string exam = whole.read(kExamFile);
+  ASSERT_GT(exam.size(), 1024u);
+
+  for (const std::size_t room : {std::size_t{0}, std::size_t{700}, exam.size() - 1}) {
+    TempDir dir;
+    dir.write("tech.txt", examPool());
+    const auto outcome = runInChild(dir.path(), keys("3\r3\r "), diskFullAfter(room));
+    ASSERT_TRUE(outcome.ended) << room;
+    EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << room << "\n" << outcome.screen;
+    EXPECT_EQ(dir.read(kExamFile), exam.substr(0, room)) << room;
+  }
+}
+
+// A pool that is no file to read lines from, set up in the directory.
+struct PoolObstacle {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* message;
+};
+
+class PoolObstacles : public ::testing::TestWithParam<PoolObstacle> {};
+
+TEST_P(PoolObstacles, StopWithTheirMessageAtOnce) {
+  TempDir dir;
+  GetParam().make(dir.path() / "tech.txt");
+  // Each road that opens the pool: practice, exam, print menu.
+  for (const char* option : {"1", "2", "3"}) {
+    const auto outcome = runInChild(dir.path(), keys(std::string(option) + "\r "), {}, 10);
+    ASSERT_TRUE(outcome.ended) << "the run did not end: " << option;
+    EXPECT_TRUE(shows(outcome.screen, messageLine(GetParam().message))) << option << "\n"
+                                                                        << outcome.screen;
+  }
+  EXPECT_FALSE(dir.exists(kLogFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PoolObstacles,
+    ::testing::Values(
+        PoolObstacle{"Directory", [](const fs::path& p) { fs::create_directory(p); },
+                     "Path/File access error"},
+        // Opening a pipe for reading would wait for a writer that never comes.
+        PoolObstacle{"NamedPipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+                     "Path/File access error"},
+        // An endless stream of bytes that are all dropped would never end a line.
+        PoolObstacle{"EndlessDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                     "Path/File access error"},
+        PoolObstacle{"DanglingLink",
+                     [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+                     "File not found"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PoolFaults, AnUnreadablePoolIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  TempDir dir;
+  dir.write("tech.txt", onePool());
+  fs::permissions(dir.path() / "tech.txt", fs::perms::none);
+  const std::string screen = screenText(runScripted(dir.path(), keys("1\r ")).finalScreen);
+  EXPECT_TRUE(shows(screen, messageLine("Path/File access error"))) << screen;
+}
+
+}  // namespace
+}  // namespace pellora
