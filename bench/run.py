@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Measures the program against its limits and prints each figure beside its reference.
+
+Every reference is measured in the same run, next to the figure, on the same machine:
+
+1. Pool scan: a printed exam to a file over generated pools of 1,000, 100,000 and 1,000,000
+   questions, against a bare loop of 512-byte reads over the same file.
+2. Memory: the peak resident memory of those runs.
+3. Terminal output: a practice exam of 35 questions under a pseudo-terminal; the bytes sent per
+   question screen and per typed key, against the least that shows the same screens.
+4. Start-up: from exec to the main menu waiting for a key, against `true` started the same way.
+
+Usage: python3 bench/run.py --build build-bench
+"""
+
+import argparse
+import os
+import pty
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_pool  # noqa: E402
+import vt  # noqa: E402
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MIB = 1024 * 1024
+QUIET = 0.05  # seconds without output that end a screen update
+
+
+# --- building -------------------------------------------------------------------------------
+
+
+def build(build_dir):
+    flags = []
+    version = subprocess.run([os.environ.get("CXX", "c++"), "--version"], capture_output=True,
+                             text=True).stdout
+    if "Free Software Foundation" in version:
+        # GCC 12 at -O3 reports a false overlap inside std::string (a known fault of that
+        # compiler); it is not an error in the program.
+        flags.append("-DCMAKE_CXX_FLAGS=-Wno-error=restrict")
+    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DPELLORA_BENCH=ON"] + flags, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(os.cpu_count() or 2), "--target",
+                    "pellora", "pellora-read-loop", "pellora-launch"], check=True, stdout=subprocess.DEVNULL)
+    return (os.path.join(build_dir, "pellora"),
+            os.path.join(build_dir, "bench", "pellora-read-loop"),
+            os.path.join(build_dir, "bench", "pellora-launch"))
+
+
+# --- running ---------------------------------------------------------------------------------
+
+
+def timed_run(launch, argv, cwd, keys):
+    """Runs argv with `keys` as standard input, standard output to /dev/null and no controlling
+    terminal. Gives the wall time in seconds and the peak resident memory in bytes."""
+    with tempfile.NamedTemporaryFile() as stdin:
+        stdin.write(keys)
+        stdin.flush()
+        report = subprocess.run([launch, "--setsid", "--stdin", stdin.name, "--"] + argv,
+                                cwd=cwd, check=True, capture_output=True, text=True).stdout
+    nanoseconds, peak_kib, status = (int(field) for field in report.split())
+    if status != 0:
+        raise RuntimeError("%s ended with status %d" % (argv[0], status))
+    return nanoseconds / 1e9, peak_kib * 1024
+
+
+def exam_files(directory):
+    return [name for name in os.listdir(directory) if name.upper().startswith("PQ")]
+
+
+def printed_exam(launch, pellora, directory):
+    """One printed exam to a file; the file is checked and removed."""
+    elapsed, peak = timed_run(launch, [pellora], directory, b"3\n3\n")
+    files = exam_files(directory)
+    if len(files) != 1:
+        raise RuntimeError("expected one exam file in %s, found %s" % (directory, files))
+    path = os.path.join(directory, files[0])
+    with open(path, "rb") as exam:
+        exam.seek(max(0, os.path.getsize(path) - 64))
+        tail = exam.read()
+    os.remove(path)
+    # The file ends with the last line of the answer key.
+    if b" - " not in tail:
+        raise RuntimeError("the exam file ends without its answer key")
+    return elapsed, peak
+
+
+def pty_spawn(argv, cwd):
+    """Starts argv on a new pseudo-terminal (its controlling terminal, 80 x 25)."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            import fcntl
+            import struct
+            import termios
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", vt.ROWS, vt.COLUMNS, 0, 0))
+            os.chdir(cwd)
+            os.execv(argv[0], argv)
+        finally:
+            os._exit(127)
+    return pid, fd
+
+
+def read_until(fd, done, timeout=10.0, quiet=None):
+    """Reads from the terminal until done(data), or until it stays quiet for `quiet` seconds
+    after some bytes, or the end; gives (data, ended)."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not done(data):
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise RuntimeError("no answer from the program; last bytes %r" % data[-80:])
+        wait = min(left, quiet) if quiet and data else left
+        ready, _, _ = select.select([fd], [], [], wait)
+        if not ready:
+            if quiet and data:
+                return data, False
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            chunk = b""
+        if not chunk:
+            return data, True
+        data += chunk
+    return data, False
+
+
+def finish(pid, fd):
+    read_until(fd, lambda data: False)
+    os.close(fd)
+    os.waitpid(pid, 0)
+
+
+# --- the figures -----------------------------------------------------------------------------
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, measured, reference, ratio, target, ok):
+        self.rows.append((figure, measured, reference, ratio, target, "yes" if ok else "NO"))
+
+    def show(self):
+        header = ("figure", "measured", "reference", "ratio", "target", "ok")
+        widths = [max(len(str(row[i])) for row in self.rows + [header]) for i in range(6)]
+        line = lambda row: " | ".join(str(v).ljust(w) for v, w in zip(row, widths)).rstrip()
+        print(line(header))
+        print("-+-".join("-" * w for w in widths))
+        for row in self.rows:
+            print(line(row))
+
+
+def ms(seconds):
+    return "%.1f ms" % (seconds * 1000)
+
+
+def us(seconds):
+    return "%.0f us" % (seconds * 1e6)
+
+
+def pool_scan(table, programs, work, sizes, repeats):
+    pellora, read_loop, launch = programs
+    results = []
+    for questions in sizes:
+        directory = os.path.join(work, "pool-%d" % questions)
+        os.makedirs(directory, exist_ok=True)
+        pool = os.path.join(directory, "tech.txt")
+        make_pool.write_pool(pool, questions)
+        # Once each to warm the page cache and the binaries.
+        timed_run(launch, [read_loop, pool], directory, b"")
+        printed_exam(launch, pellora, directory)
+        loop_times, exam_times, loop_peaks, exam_peaks = [], [], [], []
+        for _ in range(repeats):
+            elapsed, peak = timed_run(launch, [read_loop, pool], directory, b"")
+            loop_times.append(elapsed)
+            loop_peaks.append(peak)
+            elapsed, peak = printed_exam(launch, pellora, directory)
+            exam_times.append(elapsed)
+            exam_peaks.append(peak)
+        results.append((questions, os.path.getsize(pool), min(exam_times), min(loop_times),
+                        statistics.median(exam_times), max(exam_peaks), max(loop_peaks)))
+        os.remove(pool)
+        print("  pool of %d questions: exam %s (median %s), loop %s, peak %.2f MiB" %
+              (questions, ms(min(exam_times)), ms(statistics.median(exam_times)),
+               ms(min(loop_times)), max(exam_peaks) / MIB), file=sys.stderr)
+
+    for questions, size, exam, loop, _, _, _ in results:
+        ok = exam <= 1.5 * loop if questions == sizes[-1] else True
+        table.add("1 pool scan, %d questions (%.0f MB)" % (questions, size / 1e6), ms(exam),
+                  ms(loop) + " 512-byte reads", "%.2f" % (exam / loop),
+                  "<= 1.5" if questions == sizes[-1] else "-", ok)
+    per_question = [(q, exam / q) for q, _, exam, _, _, _, _ in results]
+    for questions, each in per_question:
+        table.add("1 time per question, %d" % questions, "%.3f us" % (each * 1e6), "-", "-", "-",
+                  True)
+    if len(per_question) >= 2:
+        (q1, t1), (q2, t2) = per_question[-2], per_question[-1]
+        table.add("1 linear: per question %d vs %d" % (q2, q1), "%.3f us" % (t2 * 1e6),
+                  "%.3f us" % (t1 * 1e6), "%.2f" % (t2 / t1), "<= 1.25", t2 <= 1.25 * t1)
+
+    smallest = results[0][5]
+    for questions, _, _, _, _, peak, loop_peak in results:
+        table.add("2 peak memory, %d questions" % questions, "%.2f MiB" % (peak / MIB),
+                  "%.2f MiB loop" % (loop_peak / MIB), "%.2f" % (peak / smallest),
+                  "< 4 MiB, flat", peak < 4 * MIB and peak <= smallest + 256 * 1024)
+
+
+def practice_exam_output(table, pellora, work):
+    """A practice exam of 35 questions under a pseudo-terminal, one key at a time."""
+    directory = os.path.join(work, "pool-35-groups")
+    os.makedirs(directory, exist_ok=True)
+    make_pool.write_pool(os.path.join(directory, "tech.txt"), 350)
+
+    pid, fd = pty_spawn([pellora], directory)
+    terminal = vt.Terminal()
+    frames = []  # (kind, bytes sent, least bytes)
+
+    def frame(kind, key):
+        if key:
+            os.write(fd, key)
+        before = terminal.snapshot()
+        attr, clears = terminal.attr, terminal.clears
+        # The program sends what changed in one write at each key wait, then waits.
+        data, ended = read_until(fd, lambda d: False, quiet=QUIET)
+        terminal.feed(data)
+        cleared = terminal.clears != clears
+        least = vt.least_bytes(before, terminal.snapshot(), cleared, terminal.clear_attr, attr)
+        frames.append((kind, len(data), least))
+        return ended
+
+    frame("main menu", b"")
+    if "Enter your option" not in terminal.text():
+        raise RuntimeError("no main menu on the screen:\n" + terminal.text())
+    frame("typed key", b"2")
+    frame("question screen", b"\r")
+    asked = 0
+    while "Testing Summary" not in terminal.text():
+        asked += 1
+        frame("typed key", b"A")
+        if frame("answer", b"\r"):
+            break
+        if "The correct answer is" in terminal.text():
+            frame("question screen", b"\r")
+        else:
+            kind, sent, least = frames.pop()
+            frames.append(("question screen", sent, least))
+    frames[-1] = ("summary",) + frames[-1][1:]
+    os.write(fd, b"\r")
+    finish(pid, fd)
+    os.remove(os.path.join(directory, "tech.txt"))
+    for name in os.listdir(directory):
+        os.remove(os.path.join(directory, name))
+
+    def totals(kind):
+        chosen = [(sent, least) for k, sent, least in frames if k == kind]
+        return len(chosen), sum(s for s, _ in chosen), sum(l for _, l in chosen)
+
+    screens, sent, least = totals("question screen")
+    table.add("3 bytes per question screen (%d)" % screens, "%.0f B" % (sent / screens),
+              "%.0f B least" % (least / screens), "%.2f" % (sent / least), "<= 1.25",
+              sent <= 1.25 * least)
+    all_sent = sum(s for k, s, _ in frames if k not in ("main menu", "summary"))
+    all_least = sum(l for k, _, l in frames if k not in ("main menu", "summary"))
+    table.add("3 bytes per question, all frames (%d)" % asked, "%.0f B" % (all_sent / asked),
+              "%.0f B least" % (all_least / asked), "%.2f" % (all_sent / all_least), "<= 1.25",
+              all_sent <= 1.25 * all_least)
+    keys, sent, least = totals("typed key")
+    table.add("3 bytes per typed key (%d)" % keys, "%.1f B" % (sent / keys),
+              "%.1f B least" % (least / keys), "%.2f" % (sent / least), "<= 1.25, no redraw",
+              sent <= 1.25 * least and sent / keys < 64)
+    for kind in ("main menu", "summary"):
+        count, sent, least = totals(kind)
+        table.add("3 bytes of the %s" % kind, "%d B" % sent, "%d B least" % least,
+                  "%.2f" % (sent / least), "-", True)
+
+
+def start_up(table, programs, work, repeats):
+    pellora, _, launch = programs
+    directory = os.path.join(work, "start")
+    os.makedirs(directory, exist_ok=True)
+    true = shutil.which("true")
+
+    def to_menu():
+        start = time.perf_counter()
+        pid, fd = pty_spawn([pellora], directory)
+        read_until(fd, lambda d: b"\x1b[?25h" in d)
+        elapsed = time.perf_counter() - start
+        os.write(fd, b"0\r")
+        finish(pid, fd)
+        return elapsed
+
+    def true_on_pty():
+        start = time.perf_counter()
+        pid, fd = pty_spawn([true], directory)
+        os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - start
+        os.close(fd)
+        return elapsed
+
+    to_menu(), true_on_pty()
+    menu, plain = [], []
+    piped, piped_plain = [], []
+    for _ in range(repeats):
+        menu.append(to_menu())
+        plain.append(true_on_pty())
+        piped.append(timed_run(launch, [pellora], directory, b"0\n")[0])
+        piped_plain.append(timed_run(launch, [true], directory, b"")[0])
+    for label, measured, reference in (("under a pty, to the menu", menu, plain),
+                                       ("piped \"0\", end to end", piped, piped_plain)):
+        m, r = statistics.median(measured), statistics.median(reference)
+        table.add("4 start-up, %s" % label, us(m), us(r) + " true", "+" + us(m - r),
+                  "< +2000 us", m - r < 0.002)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Measures the program against its limits.")
+    parser.add_argument("--build", default="build-bench", help="build directory (Release)")
+    parser.add_argument("--sizes", default="1000,100000,1000000",
+                        help="pool sizes in questions, comma separated")
+    parser.add_argument("--repeats", type=int, default=5, help="runs of each measurement")
+    parser.add_argument("--work", help="directory for the generated pools (default: a new "
+                        "temporary directory, removed at the end)")
+    args = parser.parse_args()
+
+    programs = build(os.path.abspath(args.build))
+    work = args.work or tempfile.mkdtemp(prefix="pellora-bench-")
+    os.makedirs(work, exist_ok=True)
+    table = Table()
+    try:
+        sizes = [int(size) for size in args.sizes.split(",")]
+        pool_scan(table, programs, work, sizes, args.repeats)
+        practice_exam_output(table, programs[0], work)
+        start_up(table, programs, work, max(args.repeats, 20))
+    finally:
+        if not args.work:
+            shutil.rmtree(work, ignore_errors=True)
+    table.show()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
