@@ -295,6 +295,16 @@ std::optional<std::uint8_t> peekByte(Channel& channel, std::source_location wher
   return channel.buffer[channel.next];
 }
 
+// The printable bytes from the next one on, up to the first control byte or the end of the
+// buffer: a line read takes them as one run, not byte by byte. Control bytes (the line ends, NUL,
+// the end-of-data mark among them) go one at a time through the rules of the line read.
+std::string_view plainRun(const Channel& channel) {
+  const std::uint8_t* begin = channel.buffer.data() + channel.next;
+  const std::uint8_t* end = channel.buffer.data() + channel.filled;
+  const std::uint8_t* stop = std::find_if(begin, end, [](std::uint8_t code) { return code < 32; });
+  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin)};
+}
+
 void openPort(ChannelTable& table, int port, int number, std::source_location where) {
   const std::string& path = port == 1 ? table.printers.lpt1 : table.printers.lpt2;
   if (path.empty()) raise(ErrorKind::DeviceUnavailable, where);
@@ -470,6 +480,11 @@ std::string readLine(ChannelTable& table, int number, std::source_location where
     return true;
   };
   while (const std::optional<std::uint8_t> byte = peekByte(channel, where)) {
+    if (const std::string_view plain = plainRun(channel); !plain.empty()) {
+      text += plain;
+      channel.next += plain.size();
+      continue;
+    }
     ++channel.next;
     switch (*byte) {
       case 13:
