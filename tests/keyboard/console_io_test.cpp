@@ -7,13 +7,13 @@
 #include "console/line_editor.h"
 #include "console/memory_terminal.h"
 #include "console/run_error.h"
-#include "screen_text.h"
+#include "support/grid_text.h"
 
 namespace pellora {
 namespace {
 
 using testing::cellsText;
-using testing::rowText;
+using testing::rowTextTrimmed;
 
 Key ch(std::uint8_t code) {
   return {KeyName::Character, code};
@@ -90,7 +90,7 @@ TEST(ReadKeyboardLine, CtrlCWritesBreakAtTheEndOfTheText) {
   Fixture f("abc\x1b[D\x1b[D\x03");
   moveCursor(f.io.console, 3, 5);
   EXPECT_THROW(readKeyboardLine(f.io), KeyboardBreak);
-  EXPECT_EQ(rowText(f.io.console, 3), "    abc*Break*");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 3), "    abc*Break*");
   EXPECT_EQ(f.io.console.cursorRow, 3);  // no line end
   EXPECT_EQ(f.io.console.cursorColumn, 15);
 }
@@ -98,7 +98,7 @@ TEST(ReadKeyboardLine, CtrlCWritesBreakAtTheEndOfTheText) {
 TEST(ReadKeyboardLine, TheEndOfInputWhileTypingIsABreak) {
   Fixture f("ab");
   EXPECT_THROW(readKeyboardLine(f.io), KeyboardBreak);
-  EXPECT_EQ(rowText(f.io.console, 1), "ab*Break*");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 1), "ab*Break*");
 }
 
 TEST(ReadKeyboardLine, ALineFeedEndsALineOfPipedInput) {
@@ -123,7 +123,7 @@ TEST(PromptNumber, RedoFromStartAtTheMainMenu) {
   EXPECT_EQ(promptNumber(f.io, ""), 0);
   EXPECT_EQ(cellsText(f.io.console, 20, 32, 5), "? abc");
   EXPECT_EQ(cellsText(f.io.console, 22, 1, 16), "Redo from start#");
-  EXPECT_EQ(rowText(f.io.console, 23), "? 0");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 23), "? 0");
   EXPECT_EQ(f.io.console.cursorRow, 24);
   EXPECT_EQ(f.io.console.cursorColumn, 1);
 }
@@ -132,18 +132,18 @@ TEST(PromptNumber, AnErrorIsShownBeforeRedoFromStart) {
   Fixture f("1E39\r 42 \r");
   moveCursor(f.io.console, 2, 1);
   EXPECT_EQ(promptNumber(f.io, "Count"), 42);
-  EXPECT_EQ(rowText(f.io.console, 2), "Count? 1E39");
-  EXPECT_EQ(rowText(f.io.console, 4), "Overflow");
-  EXPECT_EQ(rowText(f.io.console, 5), "Redo from start");
-  EXPECT_EQ(rowText(f.io.console, 6), "Count?  42");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 2), "Count? 1E39");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 4), "Overflow");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 5), "Redo from start");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 6), "Count?  42");
 }
 
 TEST(PromptString, AsksAgainUntilTheValueIsOne) {
   Fixture f("b,c\r\"a,b\"\r");
   EXPECT_EQ(promptString(f.io, "Answer "), "a,b");
-  EXPECT_EQ(rowText(f.io.console, 1), "Answer ? b,c");
-  EXPECT_EQ(rowText(f.io.console, 3), "Redo from start");
-  EXPECT_EQ(rowText(f.io.console, 4), "Answer ? \"a,b\"");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 1), "Answer ? b,c");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 3), "Redo from start");
+  EXPECT_EQ(rowTextTrimmed(f.io.console, 4), "Answer ? \"a,b\"");
 }
 
 TEST(PromptLine, ReturnsTheLineAsTyped) {

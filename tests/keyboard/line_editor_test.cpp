@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_text.h"
+#include "support/grid_text.h"
 
 namespace pellora {
 namespace {
 
 using testing::cellsText;
-using testing::rowText;
+using testing::rowTextTrimmed;
 
 Key ch(std::uint8_t code) {
   return {KeyName::Character, code};
@@ -175,7 +175,7 @@ TEST_F(LineEditorTest, TheByteAfter255RingsAndIsDropped) {
   type("y");
   EXPECT_EQ(console.bells, 1);
   EXPECT_EQ(editor.buffer, std::string(255, 'x'));
-  EXPECT_EQ(rowText(console, 4), std::string(15, 'x'));
+  EXPECT_EQ(rowTextTrimmed(console, 4), std::string(15, 'x'));
   // Overwriting a full line still works; inserting does not.
   press(named(KeyName::Home));
   type("y");
@@ -218,7 +218,7 @@ TEST_F(LineEditorTest, APendingWrapIsTakenFirst) {
   EXPECT_EQ(editor.startRow, 4);
   EXPECT_EQ(editor.startColumn, 1);
   expectCursor(4, 1);
-  EXPECT_EQ(rowText(console, 4), "");  // the start cell was cleared
+  EXPECT_EQ(rowTextTrimmed(console, 4), "");  // the start cell was cleared
 }
 
 TEST_F(LineEditorTest, ALineThatScrollsTheScreenKeepsItsPlace) {
@@ -228,7 +228,7 @@ TEST_F(LineEditorTest, ALineThatScrollsTheScreenKeepsItsPlace) {
   EXPECT_EQ(console.scrolls, 1);
   EXPECT_EQ(editor.startRow, 23);
   EXPECT_EQ(cellsText(console, 23, 75, 6), "abcdef");
-  EXPECT_EQ(rowText(console, 24), "ghij");
+  EXPECT_EQ(rowTextTrimmed(console, 24), "ghij");
   expectCursor(24, 5);
   // Inserting at the start redraws both rows where they are now.
   press(named(KeyName::Home));
@@ -236,11 +236,11 @@ TEST_F(LineEditorTest, ALineThatScrollsTheScreenKeepsItsPlace) {
   press(named(KeyName::Insert));
   type("X");
   EXPECT_EQ(cellsText(console, 23, 75, 6), "Xabcde");
-  EXPECT_EQ(rowText(console, 24), "fghij");
+  EXPECT_EQ(rowTextTrimmed(console, 24), "fghij");
   press(named(KeyName::Delete));
   press(named(KeyName::Delete));
   EXPECT_EQ(cellsText(console, 23, 75, 6), "Xcdefg");
-  EXPECT_EQ(rowText(console, 24), "hij");
+  EXPECT_EQ(rowTextTrimmed(console, 24), "hij");
   EXPECT_EQ(console.scrolls, 1);
 }
 
@@ -252,9 +252,9 @@ TEST_F(LineEditorTest, AFullLastColumnLeavesTheWrapToTheNextByte) {
   expectCursor(5, 80);
   press(named(KeyName::End));
   type("c");
-  EXPECT_EQ(rowText(console, 6), "c");
+  EXPECT_EQ(rowTextTrimmed(console, 6), "c");
   press(named(KeyName::Backspace));
-  EXPECT_EQ(rowText(console, 6), "");
+  EXPECT_EQ(rowTextTrimmed(console, 6), "");
   expectCursor(5, 81);
 }
 

@@ -9,23 +9,12 @@
 
 #include "console/print_items.h"
 #include "practice/wrapping.h"
+#include "support/recording_sink.h"
 
 namespace pellora::pooltool {
 namespace {
 
-// Keeps the lines written to it, without a line limit, as a disk file does.
-class LineSink final : public PrintSink {
- public:
-  std::uint8_t column() const override { return static_cast<std::uint8_t>(current.size()); }
-  int lineWidth() const override { return kUnlimitedWidth; }
-  void writeByte(std::uint8_t code) override { current.push_back(static_cast<char>(code)); }
-  void endLine() override {
-    lines.push_back(current);
-    current.clear();
-  }
-  std::vector<std::string> lines;
-  std::string current;
-};
+using testing::RecordingSink;
 
 // Words of four letters and a blank: a blank every fifth position.
 std::string words(std::size_t length) {
@@ -58,14 +47,14 @@ TEST(ShownText, AgreesWithTheProgramsWrapping) {
   for (std::size_t length = 60; length <= 420; ++length) {
     for (const std::string& text : {words(length), std::string(length, 'x')}) {
       const std::string line = "T1A01|A " + text;
-      LineSink question;
+      RecordingSink question;
       wrapQuestionText(line, question);
       std::size_t written = 0;
       for (const std::string& shown : question.lines) written += shown.size();
       EXPECT_EQ(static_cast<int>(line.size() - 8 - written), questionCharactersLost(line))
           << "question of " << length;
 
-      LineSink answer;
+      RecordingSink answer;
       wrapAnswerText("A) " + text, answer);
       written = 0;
       for (const std::string& shown : answer.lines) written += shown.size();

@@ -7,23 +7,12 @@
 
 #include "console/screen.h"
 #include "support/program_run.h"
+#include "support/recording_sink.h"
 
 namespace pellora {
 namespace {
 
-// A sink without a line limit that keeps the lines written to it, as a disk file would.
-class RecordingSink final : public PrintSink {
- public:
-  std::uint8_t column() const override { return static_cast<std::uint8_t>(current.size()); }
-  int lineWidth() const override { return kUnlimitedWidth; }
-  void writeByte(std::uint8_t code) override { current.push_back(static_cast<char>(code)); }
-  void endLine() override {
-    lines.push_back(current);
-    current.clear();
-  }
-  std::vector<std::string> lines;
-  std::string current;
-};
+using testing::RecordingSink;
 
 std::string run(char c, std::size_t count) {
   return std::string(count, c);

@@ -6,31 +6,14 @@
 
 #include "console/number_text.h"
 #include "console/screen.h"
-#include "screen_test_util.h"
+#include "support/grid_text.h"
+#include "support/recording_sink.h"
 
 namespace pellora {
 namespace {
 
-using testing::rowText;
-
-// A sink of unlimited width that keeps what is written, lines separated by "\n".
-class LineSink final : public PrintSink {
- public:
-  std::uint8_t column() const override { return static_cast<std::uint8_t>(column_); }
-  int lineWidth() const override { return kUnlimitedWidth; }
-  void writeByte(std::uint8_t code) override {
-    text += static_cast<char>(code);
-    ++column_;
-  }
-  void endLine() override {
-    text += '\n';
-    column_ = 0;
-  }
-  std::string text;
-
- private:
-  int column_ = 0;
-};
+using testing::RecordingSink;
+using testing::rowTextTrimmed;
 
 class ScreenItems : public ::testing::Test {
  protected:
@@ -42,8 +25,8 @@ TEST_F(ScreenItems, EightyByteItemLeavesWrapPending) {
   const std::string full(80, 'a');
   printString(sink, full, Separator::EndOfStatement);
   printString(sink, "next", Separator::EndOfStatement);
-  EXPECT_EQ(rowText(console, 1), full);
-  EXPECT_EQ(rowText(console, 2), "next");
+  EXPECT_EQ(rowTextTrimmed(console, 1), full);
+  EXPECT_EQ(rowTextTrimmed(console, 2), "next");
   EXPECT_EQ(console.cursorRow, 3);
 }
 
@@ -52,14 +35,14 @@ TEST_F(ScreenItems, EightyByteItemThenSemicolonItemGoesToNextRow) {
   EXPECT_EQ(console.cursorColumn, 81);
   EXPECT_EQ(sink.column(), 80);
   printString(sink, "b", Separator::EndOfStatement);
-  EXPECT_EQ(rowText(console, 2), "b");
+  EXPECT_EQ(rowTextTrimmed(console, 2), "b");
 }
 
 TEST_F(ScreenItems, NinetyByteItemWrapsOntoNextRow) {
   const std::string text = std::string(80, 'a') + std::string(10, 'b');
   printString(sink, text, Separator::EndOfStatement);
-  EXPECT_EQ(rowText(console, 1), std::string(80, 'a'));
-  EXPECT_EQ(rowText(console, 2), std::string(10, 'b'));
+  EXPECT_EQ(rowTextTrimmed(console, 1), std::string(80, 'a'));
+  EXPECT_EQ(rowTextTrimmed(console, 2), std::string(10, 'b'));
   EXPECT_EQ(console.cursorRow, 3);
 }
 
@@ -67,12 +50,12 @@ TEST_F(ScreenItems, FitRuleAfterAdvanceToColumnFour) {
   advanceToColumn(sink, 4);
   printString(sink, std::string(78, 'x'), Separator::EndOfStatement);
   EXPECT_EQ(console.grid[0][2].code, 32);
-  EXPECT_EQ(rowText(console, 1), "");
-  EXPECT_EQ(rowText(console, 2), std::string(78, 'x'));
+  EXPECT_EQ(rowTextTrimmed(console, 1), "");
+  EXPECT_EQ(rowTextTrimmed(console, 2), std::string(78, 'x'));
 
   advanceToColumn(sink, 4);
   printString(sink, std::string(77, 'y'), Separator::Semicolon);
-  EXPECT_EQ(rowText(console, 3), "   " + std::string(77, 'y'));
+  EXPECT_EQ(rowTextTrimmed(console, 3), "   " + std::string(77, 'y'));
   EXPECT_EQ(console.cursorColumn, 81);
 }
 
@@ -87,8 +70,8 @@ TEST_F(ScreenItems, QuestionNumberFitsUpTo999) {
     advanceToColumn(screen, 66);
     printString(screen, "Question #", Separator::Semicolon);
     printNumber(screen, c.number, Separator::EndOfStatement);
-    EXPECT_EQ(rowText(fresh, 1).substr(65, 10), "Question #") << c.number;
-    const std::string row = rowText(fresh, c.row);
+    EXPECT_EQ(rowTextTrimmed(fresh, 1).substr(65, 10), "Question #") << c.number;
+    const std::string row = rowTextTrimmed(fresh, c.row);
     EXPECT_EQ(row.substr(c.column - 1), numberText(c.number)) << c.number;
   }
 }
@@ -98,16 +81,16 @@ TEST_F(ScreenItems, ElevenIdsFitOnARow) {
     printString(sink, "T1A0" + std::to_string(i % 10), Separator::Semicolon);
     printString(sink, "  ", Separator::Semicolon);
   }
-  EXPECT_EQ(rowText(console, 1).size(), 75u);  // 11 ids and their gaps, the last gap trimmed
-  EXPECT_EQ(rowText(console, 2), "T1A01");
+  EXPECT_EQ(rowTextTrimmed(console, 1).size(), 75u);  // 11 ids and their gaps, the last gap trimmed
+  EXPECT_EQ(rowTextTrimmed(console, 2), "T1A01");
 }
 
 TEST_F(ScreenItems, CommaMovesToNextZone) {
   printString(sink, "Total Questions :", Separator::Semicolon);
   printNumber(sink, 35, Separator::Comma);
   printString(sink, "Total Wrong Answers", Separator::EndOfStatement);
-  EXPECT_EQ(rowText(console, 1), "Total Questions : 35        Total Wrong Answers");
-  EXPECT_EQ(rowText(console, 1).find("Total Wrong"), 28u);  // column 29
+  EXPECT_EQ(rowTextTrimmed(console, 1), "Total Questions : 35        Total Wrong Answers");
+  EXPECT_EQ(rowTextTrimmed(console, 1).find("Total Wrong"), 28u);  // column 29
 }
 
 TEST_F(ScreenItems, CommaAtColumnFiftySevenOrLaterEndsLine) {
@@ -126,25 +109,25 @@ TEST_F(ScreenItems, CommaAtColumnFiftySevenOrLaterEndsLine) {
 }
 
 TEST(UnlimitedSink, ZonesForKeyLine) {
-  LineSink sink;
+  RecordingSink sink;
   printString(sink, "T1A01", Separator::Comma);
   printString(sink, " - ", Separator::Comma);
   printString(sink, "B", Separator::EndOfStatement);
-  EXPECT_EQ(sink.text, "T1A01" + std::string(9, ' ') + " - " + std::string(11, ' ') + "B\n");
+  EXPECT_EQ(sink.text(), "T1A01" + std::string(9, ' ') + " - " + std::string(11, ' ') + "B\n");
 }
 
 TEST(UnlimitedSink, LongItemNeverEndsLine) {
-  LineSink sink;
+  RecordingSink sink;
   advanceToColumn(sink, 200);
   printString(sink, std::string(100, 'x'), Separator::Comma);
-  EXPECT_EQ(sink.text.find('\n'), std::string::npos);
+  EXPECT_EQ(sink.text().find('\n'), std::string::npos);
   EXPECT_EQ(sink.column() % 14, 0);
 }
 
 TEST(UnlimitedSink, AdvanceWrapsAround255) {
-  LineSink sink;
+  RecordingSink sink;
   advanceToColumn(sink, 258);  // 257 mod 255 = 2 blanks
-  EXPECT_EQ(sink.text, "  ");
+  EXPECT_EQ(sink.text(), "  ");
 }
 
 TEST_F(ScreenItems, AdvanceToColumn) {
@@ -179,15 +162,15 @@ TEST_F(ScreenItems, AdvanceToSameColumnWritesNothing) {
 TEST_F(ScreenItems, NumberItemTrailingBlankCountsInFitRule) {
   advanceToColumn(sink, 78);
   printNumber(sink, 5, Separator::Semicolon);
-  EXPECT_EQ(rowText(console, 1).substr(77), " 5");
+  EXPECT_EQ(rowTextTrimmed(console, 1).substr(77), " 5");
   EXPECT_EQ(console.cursorColumn, 81);
 
   Console fresh;
   ScreenSink screen(fresh);
   advanceToColumn(screen, 79);
   printNumber(screen, 5, Separator::Semicolon);
-  EXPECT_EQ(rowText(fresh, 1), "");
-  EXPECT_EQ(rowText(fresh, 2), " 5");
+  EXPECT_EQ(rowTextTrimmed(fresh, 1), "");
+  EXPECT_EQ(rowTextTrimmed(fresh, 2), " 5");
 }
 
 TEST_F(ScreenItems, BlanksTakeCurrentAttribute) {

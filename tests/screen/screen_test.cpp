@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/run_error.h"
-#include "screen_test_util.h"
+#include "support/grid_text.h"
 
 namespace pellora {
 namespace {
 
-using testing::rowText;
+using testing::rowTextTrimmed;
 
 struct Position {
   int row, column;
@@ -45,7 +45,7 @@ TEST(ScreenOutput, BellCountsAndDrawsNothing) {
   Console console;
   writeScreenByte(console, 7);
   EXPECT_EQ(console.bells, 1);
-  EXPECT_EQ(rowText(console, 1), "");
+  EXPECT_EQ(rowTextTrimmed(console, 1), "");
 }
 
 TEST(ScreenOutput, TabWritesBlanksInCurrentAttribute) {
@@ -102,11 +102,11 @@ TEST_F(Scrolling, LineEndOnRow24ScrollsRowsOneTo24) {
   place(console, {24, 10});
   screenLineEnd(console);
   EXPECT_EQ(console.scrolls, 1);
-  EXPECT_EQ(rowText(console, 1), "B");
-  EXPECT_EQ(rowText(console, 23), "X");
-  EXPECT_EQ(rowText(console, 24), "");
+  EXPECT_EQ(rowTextTrimmed(console, 1), "B");
+  EXPECT_EQ(rowTextTrimmed(console, 23), "X");
+  EXPECT_EQ(rowTextTrimmed(console, 24), "");
   EXPECT_EQ(console.grid[23][0], (Cell{32, 30}));
-  EXPECT_EQ(rowText(console, 25), "Y");
+  EXPECT_EQ(rowTextTrimmed(console, 25), "Y");
   EXPECT_EQ(console.grid[24][0].attr, kStartAttribute);
   EXPECT_EQ(console.cursorRow, 24);
   EXPECT_EQ(console.cursorColumn, 1);
@@ -116,8 +116,8 @@ TEST_F(Scrolling, LineEndOnRow25CountsAsRow24) {
   place(console, {25, 10});
   writeScreenByte(console, 13);
   EXPECT_EQ(console.scrolls, 1);
-  EXPECT_EQ(rowText(console, 23), "X");
-  EXPECT_EQ(rowText(console, 25), "Y");
+  EXPECT_EQ(rowTextTrimmed(console, 23), "X");
+  EXPECT_EQ(rowTextTrimmed(console, 25), "Y");
   EXPECT_EQ(console.cursorRow, 24);
 }
 

@@ -37,7 +37,9 @@ std::string TempDir::read(std::string_view name) const {
   return content.str();
 }
 
-bool TempDir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+bool TempDir::exists(std::string_view name) const {
+  return std::filesystem::exists(path_ / name);
+}
 
 ScopedChdir::ScopedChdir(const std::filesystem::path& dir)
     : previous_(std::filesystem::current_path()) {
@@ -65,35 +67,6 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
   result.status = runProgram(platform);
   result.screenBytes = terminal.screenBytes;
   return result;
-}
-
-std::string rowText(const Console& console, int row) {
-  std::string text;
-  for (const Cell& cell : console.grid.at(static_cast<std::size_t>(row - 1))) {
-    text.push_back(static_cast<char>(cell.code));
-  }
-  return text;
-}
-
-std::string rowTextTrimmed(const Console& console, int row) {
-  std::string text = rowText(console, row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string screenText(const Console& console) {
-  std::string text;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (row > 1) text.push_back('\n');
-    text += rowTextTrimmed(console, row);
-  }
-  return text;
-}
-
-std::uint8_t attributeAt(const Console& console, int row, int column) {
-  return console.grid.at(static_cast<std::size_t>(row - 1))
-      .at(static_cast<std::size_t>(column - 1))
-      .attr;
 }
 
 std::string poolBytes(const std::vector<std::string>& lines) {

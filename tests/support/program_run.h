@@ -11,6 +11,7 @@
 #include "console/channels.h"
 #include "console/clock.h"
 #include "console/screen.h"
+#include "support/grid_text.h"
 
 namespace pellora::testing {
 
@@ -61,12 +62,6 @@ struct ProgramResult {
 
 // Runs the program in `dir` with `script`.
 ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript& script);
-
-// Reading the grid: rows and columns from 1.
-std::string rowText(const Console& console, int row);  // the 80 codes of the row
-std::string rowTextTrimmed(const Console& console, int row);  // without trailing blanks
-std::string screenText(const Console& console);  // 25 trimmed rows joined by '\n'
-std::uint8_t attributeAt(const Console& console, int row, int column);
 
 // The bytes of a pool file: each line ends CR LF.
 std::string poolBytes(const std::vector<std::string>& lines);
