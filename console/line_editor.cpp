@@ -7,6 +7,7 @@
 #include "console/line_editor.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "console/typed_values.h"
@@ -338,18 +339,23 @@ std::string readKeyboardLine(ConsoleIo& io) {
   }
 }
 
-float promptNumber(ConsoleIo& io, std::string_view prompt) {
+namespace {
+
+// The number and string prompts: the prompt text and "? ", a line, and "Redo from start" until
+// `read` takes the line. `read` gives the value, or nothing and perhaps the error to show first.
+template <typename Read>
+auto askUntilRead(ConsoleIo& io, std::string_view prompt, Read read) {
   Console& console = io.console;
   for (;;) {
     writeText(console, prompt);
     writeText(console, "? ");
     const std::string line = readKeyboardLine(io);
     screenLineEnd(console);
-    const TypedNumber number = readTypedNumber(line);
-    if (number.status == TypedNumber::Status::Ok) return number.value;
-    if (number.status == TypedNumber::Status::Error) {
+    std::optional<ErrorKind> error;
+    if (auto value = read(line, error)) return *value;
+    if (error) {
       screenLineEnd(console);
-      writeText(console, errorInfo(number.error).message);
+      writeText(console, errorInfo(*error).message);
     }
     screenLineEnd(console);
     writeText(console, "Redo from start");
@@ -357,18 +363,20 @@ float promptNumber(ConsoleIo& io, std::string_view prompt) {
   }
 }
 
+}  // namespace
+
+float promptNumber(ConsoleIo& io, std::string_view prompt) {
+  return askUntilRead(io, prompt, [](const std::string& line, std::optional<ErrorKind>& error) {
+    const TypedNumber number = readTypedNumber(line);
+    if (number.status == TypedNumber::Status::Error) error = number.error;
+    return number.status == TypedNumber::Status::Ok ? std::optional(number.value) : std::nullopt;
+  });
+}
+
 std::string promptString(ConsoleIo& io, std::string_view prompt) {
-  Console& console = io.console;
-  for (;;) {
-    writeText(console, prompt);
-    writeText(console, "? ");
-    const std::string line = readKeyboardLine(io);
-    screenLineEnd(console);
-    if (std::optional<std::string> value = readTypedString(line)) return *value;
-    screenLineEnd(console);
-    writeText(console, "Redo from start");
-    screenLineEnd(console);
-  }
+  return askUntilRead(io, prompt, [](const std::string& line, std::optional<ErrorKind>&) {
+    return readTypedString(line);
+  });
 }
 
 std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine) {
