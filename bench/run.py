@@ -24,6 +24,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing generated inside the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_pool  # noqa: E402
 import vt  # noqa: E402
