@@ -73,10 +73,14 @@ void Renderer::invalidate() {
   valid_ = false;
   attr_ = -1;
   row_ = column_ = -1;
+  // After a stop and continue the terminal may have been reset in between: set it up again.
+  cursorVisible_ = -1;
+  cursorShape_ = -1;
 }
 
 std::string Renderer::update(const Console& console) {
   std::string out;
+  if (!valid_) out += startSequence();
   // Hidden before drawing, so the cursor is not seen running over the screen.
   if (!console.cursorShown && cursorVisible_ != 0) {
     out += "\x1b[?25l";

@@ -36,7 +36,7 @@ class Renderer {
   long bells_ = 0, scrolls_ = 0, clears_ = 0;
   int attr_ = -1;               // attribute last sent, -1 unknown
   int row_ = -1, column_ = -1;  // terminal cursor, -1 unknown
-  int cursorVisible_ = 0;       // 1 shown; the start sequence hides it
+  int cursorVisible_ = 0;       // 1 shown, -1 unknown; the start sequence hides it
   int cursorShape_ = -1;        // the shape parameter last sent, -1 unknown
 };
 

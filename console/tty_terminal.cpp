@@ -30,7 +30,7 @@ constexpr std::string_view kRestoreSequence =
 
 constexpr std::array<int, 3> kEndSignals{SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array<int, 10> kHandledSignals{SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGPIPE,
+constexpr std::array<int, 11> kHandledSignals{SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGPIPE, SIGTSTP,
                                               SIGSEGV, SIGBUS, SIGFPE, SIGILL,   SIGABRT};
 
 // What the signal handlers may touch.
@@ -39,6 +39,7 @@ struct SignalShared {
   int outputFd = -1;
   bool raw = false;
   termios saved{};
+  termios rawModes{};
   int wakeWrite = -1;
   volatile std::sig_atomic_t endSignal = 0;
   volatile std::sig_atomic_t resized = 0;
@@ -64,6 +65,26 @@ void onResize(int) {
   if (shared == nullptr) return;
   shared->resized = 1;
   wake(*shared);
+}
+
+// Stopped from outside (kill -TSTP; the Ctrl-Z key is only a byte in raw mode): the shell gets
+// its terminal back while we are stopped, and on continuing the modes are set again and the
+// screen is drawn whole, as after a resize.
+void onStop(int) {
+  SignalShared* shared = activeShared.load();
+  if (shared != nullptr) {
+    if (shared->outputFd >= 0) {
+      [[maybe_unused]] const ssize_t ignored =
+          ::write(shared->outputFd, kRestoreSequence.data(), kRestoreSequence.size());
+    }
+    if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->saved);
+  }
+  ::raise(SIGSTOP);  // execution goes on here after SIGCONT
+  if (shared != nullptr) {
+    if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->rawModes);
+    shared->resized = 1;
+    wake(*shared);
+  }
 }
 
 void onCrash(int signal) {
@@ -97,6 +118,7 @@ void (*handlerFor(int signal))(int) {
     if (signal == crash) return onCrash;
   }
   if (signal == SIGWINCH) return onResize;
+  if (signal == SIGTSTP) return onStop;
   return SIG_IGN;  // SIGPIPE: a closed screen descriptor shows up as EPIPE from write
 }
 
@@ -154,6 +176,7 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // Keys typed ahead before the start are kept.
+    state.shared.rawModes = raw;
     state.shared.raw = ::tcsetattr(setup.inputFd, TCSANOW, &raw) == 0;
   }
 

@@ -8,7 +8,6 @@ namespace pellora {
 
 int runProgram(Platform& platform) {
   Run run(platform);
-  platform.terminal.writeScreen(Renderer::startSequence());
   try {
     try {
       // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
