@@ -305,6 +305,45 @@ std::string_view plainRun(const Channel& channel) {
   return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin)};
 }
 
+// The rules of a line read. `take` is handed the line's text piece by piece, in order: a read
+// collects the pieces, a skip drops them, and both end the line at the same byte.
+template <typename Take>
+void takeLine(Channel& channel, std::source_location where, Take take) {
+  if (!peekByte(channel, where)) raise(ErrorKind::InputPastEndOfFile, where);
+  auto nextIs = [&](std::uint8_t code) {
+    const std::optional<std::uint8_t> byte = peekByte(channel, where);
+    if (byte != code) return false;
+    ++channel.next;
+    return true;
+  };
+  while (const std::optional<std::uint8_t> byte = peekByte(channel, where)) {
+    if (const std::string_view plain = plainRun(channel); !plain.empty()) {
+      take(plain);
+      channel.next += plain.size();
+      continue;
+    }
+    ++channel.next;
+    switch (*byte) {
+      case 13:
+        nextIs(10);
+        return;
+      case 10:
+        // A line feed of its own is text, with the line feeds after it and one carriage return.
+        take("\n");
+        while (nextIs(10)) take("\n");
+        if (nextIs(13)) take("\r");
+        break;
+      case 0:
+        break;
+      default: {
+        const char code = static_cast<char>(*byte);
+        take(std::string_view(&code, 1));
+      }
+    }
+  }
+  // The last line of the data needs no line end.
+}
+
 void openPort(ChannelTable& table, int port, int number, std::source_location where) {
   const std::string& path = port == 1 ? table.printers.lpt1 : table.printers.lpt2;
   if (path.empty()) raise(ErrorKind::DeviceUnavailable, where);
@@ -469,40 +508,20 @@ bool atEndOfFile(ChannelTable& table, int number, std::source_location where) {
   return !peekByte(readChannel(table, number, where), where);
 }
 
+void readLineInto(ChannelTable& table, int number, std::string& out, std::source_location where) {
+  out.clear();
+  takeLine(readChannel(table, number, where), where,
+           [&out](std::string_view piece) { out += piece; });
+}
+
 std::string readLine(ChannelTable& table, int number, std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  if (!peekByte(channel, where)) raise(ErrorKind::InputPastEndOfFile, where);
   std::string text;
-  auto nextIs = [&](std::uint8_t code) {
-    const std::optional<std::uint8_t> byte = peekByte(channel, where);
-    if (byte != code) return false;
-    ++channel.next;
-    return true;
-  };
-  while (const std::optional<std::uint8_t> byte = peekByte(channel, where)) {
-    if (const std::string_view plain = plainRun(channel); !plain.empty()) {
-      text += plain;
-      channel.next += plain.size();
-      continue;
-    }
-    ++channel.next;
-    switch (*byte) {
-      case 13:
-        nextIs(10);
-        return text;
-      case 10:
-        // A line feed of its own is text, with the line feeds after it and one carriage return.
-        text.push_back('\n');
-        while (nextIs(10)) text.push_back('\n');
-        if (nextIs(13)) text.push_back('\r');
-        break;
-      case 0:
-        break;
-      default:
-        text.push_back(static_cast<char>(*byte));
-    }
-  }
-  return text;  // the last line of the data needs no line end
+  readLineInto(table, number, text, where);
+  return text;
+}
+
+void skipLine(ChannelTable& table, int number, std::source_location where) {
+  takeLine(readChannel(table, number, where), where, [](std::string_view) {});
 }
 
 PrintSink& channelSink(ChannelTable& table, int number, std::source_location where) {

@@ -41,6 +41,12 @@ bool atEndOfFile(ChannelTable& table, int number,
                  std::source_location where = std::source_location::current());
 std::string readLine(ChannelTable& table, int number,
                      std::source_location where = std::source_location::current());
+// The same line read into `out`, whose room is kept for the next line.
+void readLineInto(ChannelTable& table, int number, std::string& out,
+                  std::source_location where = std::source_location::current());
+// Passes over the next line as the line read would take it, without keeping its text.
+void skipLine(ChannelTable& table, int number,
+              std::source_location where = std::source_location::current());
 // The channel's print sink; lives as long as the channel is open. A failure while writing through
 // it is reported at `where`.
 PrintSink& channelSink(ChannelTable& table, int number,

@@ -19,7 +19,7 @@ constexpr int kLinesPerRecord = 5;  // a QuestionLine and its four answers
   // The colours stay as the main menu left them.
   for (;;) {
     if (atEndOfFile(run.channels, kPoolChannel)) showSummary(run);
-    run.currentLine = readLine(run.channels, kPoolChannel);
+    readLineInto(run.channels, kPoolChannel, run.currentLine);
     if (isQuestionLine(run.currentLine)) askQuestion(run);
   }
 }
@@ -30,7 +30,7 @@ constexpr int kLinesPerRecord = 5;  // a QuestionLine and its four answers
     clearScreen(run.io.console);
     setColours(run.io.console, 15, 1);
     if (atEndOfFile(run.channels, kPoolChannel)) showSummary(run);
-    run.currentLine = readLine(run.channels, kPoolChannel);
+    readLineInto(run.channels, kPoolChannel, run.currentLine);
     if (!isGroupHeader(run.currentLine)) continue;
     pickFromGroup(run);
     // A pick that lands off a QuestionLine gives this group no question.
@@ -54,8 +54,8 @@ void pickFromGroup(Run& run) {
       roundToInt16(integerPart(static_cast<double>(draw) * static_cast<double>(size)) + 1);
   // The place is at most 99 (a two-digit size), so the skip stays well inside 16 bits.
   const auto skip = static_cast<std::int16_t>(kLinesPerRecord * place - kLinesPerRecord);
-  for (int line = 0; line < skip; ++line) readLine(run.channels, kPoolChannel);
-  run.currentLine = readLine(run.channels, kPoolChannel);
+  for (int line = 0; line < skip; ++line) skipLine(run.channels, kPoolChannel);
+  readLineInto(run.channels, kPoolChannel, run.currentLine);
 }
 
 }  // namespace pellora

@@ -27,6 +27,9 @@ struct PrintedExam {
   // A place for every printed question: a pool with more than 100 groups gets a longer key,
   // never a key that stops short of the exam or writes past the end of its list.
   std::vector<ExamKeyEntry> key;
+  // Kept from answer to answer, so that their room is used again.
+  std::string answerLine;
+  std::string answer;
 };
 
 PrintSink& examSink(Run& run) {
@@ -54,10 +57,10 @@ void printQuestion(Run& run, PrintedExam& exam) {
   wrapQuestionText(run.currentLine, sink);
   writeEmptyLine(sink);
   for (char letter : std::string_view("ABCD")) {
-    std::string answer(1, letter);
-    answer += ") ";
-    answer += readLine(run.channels, kPoolChannel);
-    wrapAnswerText(answer, sink);
+    readLineInto(run.channels, kPoolChannel, exam.answerLine);
+    exam.answer.assign({letter, ')', ' '});
+    exam.answer += exam.answerLine;
+    wrapAnswerText(exam.answer, sink);
     writeEmptyLine(sink);
   }
   writeEmptyLine(sink);
@@ -82,9 +85,9 @@ void printQuestion(Run& run, PrintedExam& exam) {
 }  // namespace
 
 void printExam(Run& run, PrintDestination destination) {
-  PrintedExam exam{destination, 0, {}};
+  PrintedExam exam{destination, 0, {}, {}, {}};
   while (!atEndOfFile(run.channels, kPoolChannel)) {
-    run.currentLine = readLine(run.channels, kPoolChannel);
+    readLineInto(run.channels, kPoolChannel, run.currentLine);
     if (!isGroupHeader(run.currentLine)) continue;
     pickFromGroup(run);
     if (isQuestionLine(run.currentLine)) printQuestion(run, exam);

@@ -83,6 +83,36 @@ TEST_F(ChannelRead, LinesFromFixtures) {
   }
 }
 
+// A skip ends each line where the line read ends it, so the line after any number of skips is
+// the line the reads give there.
+TEST_F(ChannelRead, SkipsAndReadsIntoABufferFollowTheLineRead) {
+  for (const LineCase& c : lineCases()) {
+    SCOPED_TRACE(c.what);
+    dir.write("pool.txt", c.bytes);
+    for (std::size_t skipped = 0; skipped <= c.lines.size(); ++skipped) {
+      openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
+      for (std::size_t line = 0; line < skipped; ++line) skipLine(table, kPoolChannel);
+      std::string into = "an earlier and longer line";
+      if (skipped < c.lines.size()) {
+        readLineInto(table, kPoolChannel, into);
+        EXPECT_EQ(into, c.lines[skipped]);
+      } else {
+        EXPECT_TRUE(atEndOfFile(table, kPoolChannel));
+        EXPECT_EQ(raisedBy([&] { skipLine(table, kPoolChannel); }), ErrorKind::InputPastEndOfFile);
+        EXPECT_EQ(raisedBy([&] { readLineInto(table, kPoolChannel, into); }),
+                  ErrorKind::InputPastEndOfFile);
+      }
+      closeChannel(table, kPoolChannel);
+    }
+  }
+}
+
+TEST_F(ChannelRead, SkipNeedsAReadChannel) {
+  EXPECT_EQ(raisedBy([&] { skipLine(table, kPoolChannel); }), ErrorKind::BadFileNameOrNumber);
+  openChannel(table, "out.txt", kExamChannel, ChannelMode::Write);
+  EXPECT_EQ(raisedBy([&] { skipLine(table, kExamChannel); }), ErrorKind::BadFileMode);
+}
+
 TEST_F(ChannelRead, ReadsWithoutEndOfFileTests) {
   dir.write("pool.txt", "A\r\nB");
   openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
