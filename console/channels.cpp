@@ -171,10 +171,8 @@ class ChannelSink final : public PrintSink {
   std::uint8_t column() const override;
   int lineWidth() const override;
   void writeByte(std::uint8_t code) override;
-  void endLine() override {
-    writeByte(13);
-    writeByte(10);
-  }
+  void writeBytes(std::string_view bytes) override;
+  void endLine() override { writeBytes("\r\n"); }
   std::source_location where = std::source_location::current();  // of the statement writing
 
  private:
@@ -474,6 +472,35 @@ void ChannelSink::writeByte(std::uint8_t code) {
     ++channel.column;
   } else if (code == 8 && channel.isPort && channel.column > 0) {
     --channel.column;
+  }
+}
+
+// A disk file takes the bytes in runs that fill its buffer; a printer port still gets them one at
+// a time.
+void ChannelSink::writeBytes(std::string_view bytes) {
+  Channel& channel = channel_;
+  if (channel.isPort) {
+    PrintSink::writeBytes(bytes);
+    return;
+  }
+  while (!bytes.empty()) {
+    if (channel.filled == kBlockSize) {
+      if (std::optional<ErrorKind> failed = writeOut(channel))
+        failWriteOut(channel, *failed, where);
+    }
+    const std::string_view run = bytes.substr(0, kBlockSize - channel.filled);
+    std::copy(run.begin(), run.end(), channel.buffer.begin() + channel.filled);
+    channel.filled += run.size();
+    bytes.remove_prefix(run.size());
+    // The column counts the printable bytes after the last carriage return, as byte by byte.
+    const std::size_t lastReturn = run.rfind('\r');
+    const std::string_view counted =
+        lastReturn == std::string_view::npos ? run : run.substr(lastReturn + 1);
+    if (lastReturn != std::string_view::npos) channel.column = 0;
+    const auto printable = std::count_if(counted.begin(), counted.end(), [](char byte) {
+      return static_cast<std::uint8_t>(byte) >= 32;
+    });
+    channel.column = static_cast<std::uint8_t>(channel.column + printable);
   }
 }
 

@@ -23,11 +23,10 @@ void applyFitRule(PrintSink& sink, std::size_t length) {
 }
 
 void writeBlanks(PrintSink& sink, int count) {
-  for (int i = 0; i < count; ++i) sink.writeByte(32);
-}
-
-void writeText(PrintSink& sink, std::string_view text) {
-  for (char byte : text) sink.writeByte(static_cast<std::uint8_t>(byte));
+  constexpr std::string_view kBlanks = "                                ";
+  for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+    sink.writeBytes(kBlanks.substr(0, static_cast<std::size_t>(count)));
+  }
 }
 
 void nextZone(PrintSink& sink) {
@@ -55,11 +54,15 @@ void applySeparator(PrintSink& sink, Separator separator) {
 
 void printItem(PrintSink& sink, std::string_view text, Separator separator) {
   applyFitRule(sink, text.size());
-  writeText(sink, text);
+  sink.writeBytes(text);
   applySeparator(sink, separator);
 }
 
 }  // namespace
+
+void PrintSink::writeBytes(std::string_view bytes) {
+  for (char byte : bytes) writeByte(static_cast<std::uint8_t>(byte));
+}
 
 void printString(PrintSink& sink, std::string_view text, Separator separator) {
   printItem(sink, text, separator);

@@ -15,6 +15,9 @@ class PrintSink {
   // Columns per line, 1-255; 255 means the line has no limit.
   virtual int lineWidth() const = 0;
   virtual void writeByte(std::uint8_t code) = 0;
+  // The bytes in order, as that many writeByte calls would write them; a sink may take them at
+  // once.
+  virtual void writeBytes(std::string_view bytes);
   virtual void endLine() = 0;
 };
 

@@ -129,6 +129,56 @@ TEST_F(ChannelWrite, ColumnCountsPrintableBytesSinceTheLastCarriageReturn) {
   EXPECT_EQ(sink.column(), 0);
 }
 
+// Runs of bytes go into the buffer at once, but the file, its block write-outs and the column
+// come out as they do byte by byte.
+TEST_F(ChannelWrite, RunsOfBytesWriteAsByteByByte) {
+  const std::string pieces[] = {
+      "abc",
+      "",
+      "\n\f\b\x01",
+      "de\rfg",
+      "\r",
+      "hi\r\n\r\njk",
+      std::string(300, 'z'),
+      "\r\n",
+      std::string(700, 'y'),
+      "x\ry\rz",
+      "\xff\x80",
+  };
+  openChannel(table, "RUNS.TXT", kExamChannel, ChannelMode::Write);
+  openChannel(table, "BYTES.TXT", kPoolChannel, ChannelMode::Write);
+  PrintSink& runs = channelSink(table, kExamChannel);
+  PrintSink& bytes = channelSink(table, kPoolChannel);
+  for (const std::string& piece : pieces) {
+    SCOPED_TRACE(piece.substr(0, 12));
+    runs.writeBytes(piece);
+    writeText(bytes, piece);
+    EXPECT_EQ(runs.column(), bytes.column());
+    EXPECT_EQ(dir.read("RUNS.TXT"), dir.read("BYTES.TXT"));  // the same blocks written out
+  }
+  closeAllChannels(table);
+  EXPECT_EQ(dir.read("RUNS.TXT"), dir.read("BYTES.TXT"));
+  EXPECT_EQ(dir.read("RUNS.TXT").size(), 1030u);
+}
+
+TEST_F(ChannelWrite, RunOfBytesIntoAFullDiskKeepsWhatWasTakenAndClosesTheChannel) {
+  const int status = withFileSizeLimit(1000, [] {
+    ChannelTable channels{{"", ""}};
+    openChannel(channels, "FULL.TXT", kExamChannel, ChannelMode::Write);
+    PrintSink& sink = channelSink(channels, kExamChannel);
+    try {
+      sink.writeBytes(std::string(1500, 'd'));
+    } catch (const RunError& error) {
+      if (error.kind != ErrorKind::DiskFull) return 1;
+      if (channels.open[kExamChannel] != nullptr) return 3;
+      return 0;
+    }
+    return 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("FULL.TXT"), std::string(1000, 'd'));
+}
+
 TEST_F(ChannelWrite, FormFeedLineAndEmptyLine) {
   openChannel(table, "FF.TXT", kExamChannel, ChannelMode::Write);
   PrintSink& sink = channelSink(table, kExamChannel);
