@@ -35,7 +35,7 @@ if [ -z "$compiler" ]; then
 fi
 
 echo "fuzz targets built with $compiler"
-CXX=$compiler cmake -S . -B "$build" -DPELLORA_FUZZ=ON -DPELLORA_TESTS=OFF \
+CXX=$compiler cmake -S . -B "$build" -DPELLORA_FUZZ=ON -DPELLORA_TESTS=OFF -DPELLORA_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
@@ -47,9 +47,11 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target" "$findings"
   cp tests/fuzz/corpus/"$target"/* "$work/$target/"
   log="$work/$target.log"
+  dictionary=()
+  [ -f "tests/fuzz/$target.dict" ] && dictionary=(-dict="$PWD/tests/fuzz/$target.dict")
   # Run from the scratch directory: a target that writes files writes them there.
   if (cd "$work" && "$OLDPWD/$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dictionary[@]}" \
         -artifact_prefix="$findings/$target-" "$work/$target") >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "fuzz $target: ${runs:-?} runs, no finding"

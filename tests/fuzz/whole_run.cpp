@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,13 +39,23 @@ bool showsErrorStop(const std::string& screen) {
   return false;
 }
 
-End endOf(const ProgramResult& result, std::string_view normalMark) {
+// Pool text is written to the screen as it is, so its cursor and clearing codes (line feed, home,
+// form feed, the four cursor moves) may move or wipe what was shown before it.
+bool movesTheCursor(std::string_view pool) {
+  return pool.find_first_of("\n\x0b\x0c\x1c\x1d\x1e\x1f") != std::string_view::npos;
+}
+
+// The error stop and the break are written last, so they are always on the final screen; the
+// normal end's mark is checked where the pool text cannot have moved it away.
+End endOf(const ProgramResult& result, std::string_view normalMark, bool markMayBeGone) {
   require(result.status == 0, "the exit status is always 0");
   const std::string screen = pellora::testing::screenText(result.finalScreen);
   if (showsErrorStop(screen)) return End::Error;
   if (screen.find("*Break*") != std::string::npos) return End::Break;
-  require(screen.find(normalMark) != std::string::npos,
-          "without an error or a break the run ends normally");
+  if (!markMayBeGone && screen.find(normalMark) == std::string::npos) {
+    std::fprintf(stderr, "final screen:\n%s\n", screen.c_str());
+    require(false, "without an error or a break the run ends normally");
+  }
   return End::Normal;
 }
 
@@ -76,7 +87,7 @@ void practice(std::string_view pool, std::string_view option) {
   script.keys = practiceKeys(option);
   script.inputIsTerminal = false;  // the error stop does not wait for a key
   const ProgramResult result = pellora::testing::runScripted(dir.path(), script);
-  const End end = endOf(result, "Total Questions :");
+  const End end = endOf(result, "Total Questions :", movesTheCursor(pool));
   const std::string log = dir.read(kLogFile);
   if (dir.exists(kLogFile)) require(endsWithLineEnd(log), "the log ends with CR LF");
   if (end == End::Normal) {
@@ -91,7 +102,8 @@ void printedExam(std::string_view pool) {
   script.keys = "3\r3\r";
   script.inputIsTerminal = false;
   const ProgramResult result = pellora::testing::runScripted(dir.path(), script);
-  const End end = endOf(result, "Output File ...");
+  // Nothing of the pool is shown while the exam is printed.
+  const End end = endOf(result, "Output File ...", false);
   require(!dir.exists(kLogFile), "a printed exam writes no log");
   const std::string exam = dir.read(kExamFile);
   if (dir.exists(kExamFile)) {
