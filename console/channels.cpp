@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
@@ -163,6 +166,15 @@ class PipeSignalHold {
   bool alreadyPending_ = false;
 };
 
+// The printable bytes (32 and above) among `bytes`, as an 8-bit count like the column.
+std::uint8_t printableCount(std::string_view bytes) {
+  std::uint8_t count = 0;
+  for (const char byte : bytes) {
+    count = static_cast<std::uint8_t>(count + (static_cast<std::uint8_t>(byte) >= 32 ? 1 : 0));
+  }
+  return count;
+}
+
 }  // namespace
 
 class ChannelSink final : public PrintSink {
@@ -274,23 +286,35 @@ Channel& readChannel(ChannelTable& table, int number, std::source_location where
   return channel;
 }
 
-// The next byte of data without taking it; nothing at the end of the file or at the mark.
-std::optional<std::uint8_t> peekByte(Channel& channel, std::source_location where) {
+// The next block of the file, once every byte read ahead has been delivered.
+void readBlock(Channel& channel, std::source_location where) {
+  ssize_t got;
+  do {
+    got = ::read(channel.fd.get(), channel.buffer.data(), kBlockSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) raise(kindOf(kReadErrors, errno), where);
+  channel.filled = static_cast<std::size_t>(got);
+  channel.next = 0;
+}
+
+std::optional<std::uint8_t> peekByteAtBlockEnd(Channel& channel, std::source_location where) {
   if (channel.endOfData) return std::nullopt;
-  if (channel.next == channel.filled) {
-    ssize_t got;
-    do {
-      got = ::read(channel.fd.get(), channel.buffer.data(), kBlockSize);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) raise(kindOf(kReadErrors, errno), where);
-    channel.filled = static_cast<std::size_t>(got);
-    channel.next = 0;
-  }
+  if (channel.next == channel.filled) readBlock(channel, where);
   if (channel.filled == 0 || channel.buffer[channel.next] == kEndOfDataMark) {
     channel.endOfData = true;
     return std::nullopt;
   }
   return channel.buffer[channel.next];
+}
+
+// The next byte of data without taking it; nothing at the end of the file or at the mark. The
+// common case first, small enough to be inlined into the line read: a byte is left in the buffer.
+inline std::optional<std::uint8_t> peekByte(Channel& channel, std::source_location where) {
+  if (!channel.endOfData && channel.next < channel.filled &&
+      channel.buffer[channel.next] != kEndOfDataMark) {
+    return channel.buffer[channel.next];
+  }
+  return peekByteAtBlockEnd(channel, where);
 }
 
 // The printable bytes from the next one on, up to the first control byte or the end of the
@@ -299,7 +323,22 @@ std::optional<std::uint8_t> peekByte(Channel& channel, std::source_location wher
 std::string_view plainRun(const Channel& channel) {
   const std::uint8_t* begin = channel.buffer.data() + channel.next;
   const std::uint8_t* end = channel.buffer.data() + channel.filled;
-  const std::uint8_t* stop = std::find_if(begin, end, [](std::uint8_t code) { return code < 32; });
+  // Eight bytes at a time up to the eight that hold the first control byte, then one at a time.
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const std::uint8_t* stop = begin;
+  for (std::uint64_t word; end - stop >= 8; stop += 8) {
+    std::memcpy(&word, stop, sizeof word);
+    // A high bit is set where a byte is below 32 (and, wrongly, only after such a byte).
+    if (const std::uint64_t below = (word - kEachByte * 32) & ~word & kHighBits; below != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        stop += std::countr_zero(below) / 8;
+        return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin)};
+      }
+      break;
+    }
+  }
+  stop = std::find_if(stop, end, [](std::uint8_t code) { return code < 32; });
   return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin)};
 }
 
@@ -315,7 +354,8 @@ void takeLine(Channel& channel, std::source_location where, Take take) {
     return true;
   };
   while (const std::optional<std::uint8_t> byte = peekByte(channel, where)) {
-    if (const std::string_view plain = plainRun(channel); !plain.empty()) {
+    if (*byte >= 32) {
+      const std::string_view plain = plainRun(channel);
       take(plain);
       channel.next += plain.size();
       continue;
@@ -489,18 +529,16 @@ void ChannelSink::writeBytes(std::string_view bytes) {
         failWriteOut(channel, *failed, where);
     }
     const std::string_view run = bytes.substr(0, kBlockSize - channel.filled);
-    std::copy(run.begin(), run.end(), channel.buffer.begin() + channel.filled);
+    std::memcpy(channel.buffer.data() + channel.filled, run.data(), run.size());
     channel.filled += run.size();
     bytes.remove_prefix(run.size());
     // The column counts the printable bytes after the last carriage return, as byte by byte.
-    const std::size_t lastReturn = run.rfind('\r');
-    const std::string_view counted =
-        lastReturn == std::string_view::npos ? run : run.substr(lastReturn + 1);
-    if (lastReturn != std::string_view::npos) channel.column = 0;
-    const auto printable = std::count_if(counted.begin(), counted.end(), [](char byte) {
-      return static_cast<std::uint8_t>(byte) >= 32;
-    });
-    channel.column = static_cast<std::uint8_t>(channel.column + printable);
+    std::string_view counted = run;
+    if (std::memchr(run.data(), '\r', run.size()) != nullptr) {
+      counted = run.substr(run.rfind('\r') + 1);
+      channel.column = 0;
+    }
+    channel.column = static_cast<std::uint8_t>(channel.column + printableCount(counted));
   }
 }
 

@@ -49,6 +49,12 @@ const std::vector<LineCase>& lineCases() {
        "A\r\x1a"
        "B",
        {"A"}},
+      {"bytes from 128 on are text",
+       "\x80\xa0\xff\xfe abcdefgh\x9f\r\nz",
+       {"\x80\xa0\xff\xfe abcdefgh\x9f", "z"}},
+      {"control bytes inside the text",
+       bytes("abcdefghi\x01jklmnopqr\x1fstu\0vw\x7f\r\n", 29),
+       {"abcdefghi\x01jklmnopqr\x1fstuvw\x7f"}},
       {"blanks, quotes and commas kept", " \"a\", b \r\n", {" \"a\", b "}},
       {"CR LF across the block end", std::string(511, 'a') + "\r\nb", {std::string(511, 'a'), "b"}},
       {"line across two blocks",
