@@ -1,8 +1,9 @@
 // The printed exam: one drawn question per group, then the answer key; then the program ends.
 
+#include <array>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/channels.h"
 #include "console/print_items.h"
@@ -16,17 +17,35 @@ namespace {
 
 constexpr int kQuestionsPerPage = 4;  // on LPT1; the other destinations have no pages
 
+// Small and of fixed size: the key holds one for every printed question.
 struct ExamKeyEntry {
-  std::string id;
-  std::string keyLetter;  // empty when the question line ends at its "|"
+  std::array<char, 5> id{};
+  char keyLetter = ' ';
+  bool hasKeyLetter = false;  // none when the question line ends at its "|"
+
+  std::string_view idText() const { return {id.data(), id.size()}; }
+  std::string_view keyLetterText() const {
+    return hasKeyLetter ? std::string_view(&keyLetter, 1) : std::string_view();
+  }
 };
+
+// The current line is a QuestionLine, so it holds all five characters of the id.
+ExamKeyEntry keyEntryOf(std::string_view line) {
+  ExamKeyEntry entry;
+  questionId(line).copy(entry.id.data(), entry.id.size());
+  const std::string letter = keyLetter(line);
+  entry.hasKeyLetter = !letter.empty();
+  if (entry.hasKeyLetter) entry.keyLetter = letter.front();
+  return entry;
+}
 
 struct PrintedExam {
   PrintDestination destination;
   int questionsOnPage = 0;
   // A place for every printed question: a pool with more than 100 groups gets a longer key,
-  // never a key that stops short of the exam or writes past the end of its list.
-  std::vector<ExamKeyEntry> key;
+  // never a key that stops short of the exam or writes past the end of its list. A deque grows
+  // in small blocks, without copying or doubling what it holds.
+  std::deque<ExamKeyEntry> key;
   // Kept from answer to answer, so that their room is used again.
   std::string answerLine;
   std::string answer;
@@ -51,9 +70,9 @@ void printQuestion(Run& run, PrintedExam& exam) {
     writeFormFeedLine(sink);
     exam.questionsOnPage = 1;
   }
-  exam.key.push_back({questionId(run.currentLine), keyLetter(run.currentLine)});
+  exam.key.push_back(keyEntryOf(run.currentLine));
 
-  printString(sink, exam.key.back().id, Separator::EndOfStatement);
+  printString(sink, exam.key.back().idText(), Separator::EndOfStatement);
   wrapQuestionText(run.currentLine, sink);
   writeEmptyLine(sink);
   for (char letter : std::string_view("ABCD")) {
@@ -74,9 +93,9 @@ void printQuestion(Run& run, PrintedExam& exam) {
   printString(sink, "Answer key", Separator::EndOfStatement);
   writeEmptyLine(sink);
   for (const ExamKeyEntry& entry : exam.key) {
-    printString(sink, entry.id, Separator::Comma);
+    printString(sink, entry.idText(), Separator::Comma);
     printString(sink, " - ", Separator::Comma);
-    printString(sink, entry.keyLetter, Separator::EndOfStatement);
+    printString(sink, entry.keyLetterText(), Separator::EndOfStatement);
   }
   if (pages) writeFormFeedLine(sink);
   throw ProgramEnd{};
