@@ -50,6 +50,9 @@ SCRIPT
   tm set-option -g remain-on-exit on >/dev/null
 }
 
+# The program running in this test's pane (a child of the pane's shell): never another test's.
+pellora_pid() { pgrep -P "$(tm display-message -p -t "$PANE" '#{pane_pid}')" -x "$(basename "$PELLORA_BIN")"; }
+
 screen_text() { tm capture-pane -p -t "$PANE"; }
 screen_colours() { tm capture-pane -p -e -t "$PANE"; }
 screen_row() { screen_text | sed -n "${1}p"; }

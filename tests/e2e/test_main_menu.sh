@@ -2,7 +2,6 @@
 # The main menu in a real terminal: layout, colours, the cursor, "Redo from start", the ends.
 source "$(dirname "$0")/lib.sh"
 
-pellora_pid() { pgrep -f -n -- "^$PELLORA_BIN\$"; }
 
 dir=$(sample_dir)
 start_pellora "$dir"

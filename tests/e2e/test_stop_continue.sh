@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 dir=$(sample_dir)
 start_pellora "$dir"
 wait_for "Enter your option?" || finish
-pid=$(pgrep -f -n -- "^$PELLORA_BIN\$")
+pid=$(pellora_pid)
 tty=$(tm display-message -p -t "$PANE" '#{pane_tty}')
 kill -TSTP "$pid"
 for ((i = 0; i < 250; i++)); do

@@ -4,9 +4,6 @@
 # going away under a waiting prompt.
 source "$(dirname "$0")/lib.sh"
 
-# The program is the one child of the pane's shell.
-pellora_pid() { pgrep -P "$(tm display-message -p -t "$PANE" '#{pane_pid}')"; }
-
 expect_cursor_shown() {
   expect_eq "$(tm display-message -p -t "$PANE" '#{cursor_flag}')" "1" "cursor shown after $1"
 }
