@@ -1,6 +1,7 @@
 #pragma once
 // The state of one run of the program, and the seams it was started with.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ struct Platform {
 
 struct Run {
   explicit Run(Platform& platform)
-      : io(platform.terminal), channels(platform.printers), clock(platform.clock),
+      : io(platform.terminal),
+        channels(platform.printers),
+        clock(platform.clock),
         streams(platform.streams) {
     io.onKeyWait = platform.onKeyWait;
   }
@@ -65,8 +68,8 @@ void askQuestion(Run& run);
 
 // The grade of a run that asked `asked` questions and missed `wrong`.
 float gradeOf(float asked, float wrong);
-// The three lines of the log record, each ending CR LF.
-std::string logRecord(const std::string& date, const std::string& time, const RunTally& tally,
-                      float grade);
+// The three lines of the log record, without their line ends.
+std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
+                                     const RunTally& tally, float grade);
 
 }  // namespace pellora

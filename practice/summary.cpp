@@ -24,18 +24,6 @@ void emptyLine(PrintSink& sink) {
   printString(sink, "", Separator::EndOfStatement);
 }
 
-std::string logFirstLine(const std::string& date, const std::string& time, float asked,
-                         float grade) {
-  return date + " " + time + "   Questions=" + numberText(asked) + "   Grade=" + numberText(grade) +
-         "%   Incorrect Questions:";
-}
-
-std::string logMissedLine(const RunTally& tally) {
-  std::string line;
-  for (const std::string& id : tally.missed) line += id + " ";
-  return line;
-}
-
 void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
   advanceToColumn(screen, kTitleColumn);
   printString(screen, "Testing Summary", Separator::EndOfStatement);
@@ -75,9 +63,9 @@ void appendLogRecord(Run& run, float grade) {
   const std::string time = timeText(run.clock);
   openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
   PrintSink& log = channelSink(run.channels, kPoolChannel);
-  printString(log, logFirstLine(date, time, run.tally.asked, grade), Separator::EndOfStatement);
-  printString(log, logMissedLine(run.tally), Separator::EndOfStatement);
-  emptyLine(log);
+  for (const std::string& line : logRecord(date, time, run.tally, grade)) {
+    printString(log, line, Separator::EndOfStatement);
+  }
   closeChannel(run.channels, kPoolChannel);
 }
 
@@ -91,9 +79,13 @@ float gradeOf(float asked, float wrong) {
   return storeNumber(integerPart(100 - quotient));
 }
 
-std::string logRecord(const std::string& date, const std::string& time, const RunTally& tally,
-                      float grade) {
-  return logFirstLine(date, time, tally.asked, grade) + "\r\n" + logMissedLine(tally) + "\r\n\r\n";
+std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
+                                     const RunTally& tally, float grade) {
+  std::string missed;
+  for (const std::string& id : tally.missed) missed += id + " ";
+  return {date + " " + time + "   Questions=" + numberText(tally.asked) +
+              "   Grade=" + numberText(grade) + "%   Incorrect Questions:",
+          missed, ""};
 }
 
 void showSummary(Run& run) {

@@ -17,15 +17,15 @@ TEST(Grade, WorkedExamples) {
   }
 }
 
-TEST(LogRecord, ThreeLinesEndingCrLf) {
+TEST(LogRecord, ThreeLines) {
   RunTally tally;
   tally.asked = 35;
   tally.wrong = 2;
   tally.missed = {"T1A01", "T5A03"};
-  EXPECT_EQ(logRecord("03-15-2001", "14:22:05", tally, 94),
-            "03-15-2001 14:22:05   Questions= 35   Grade= 94%   Incorrect Questions:\r\n"
-            "T1A01 T5A03 \r\n"
-            "\r\n");
+  const std::array<std::string, 3> expected{
+      "03-15-2001 14:22:05   Questions= 35   Grade= 94%   Incorrect Questions:", "T1A01 T5A03 ",
+      ""};
+  EXPECT_EQ(logRecord("03-15-2001", "14:22:05", tally, 94), expected);
 }
 
 }  // namespace
