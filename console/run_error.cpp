@@ -40,7 +40,9 @@ const ErrorInfo& errorInfo(ErrorKind kind) {
   return kErrors[0];  // unreachable: every kind is in the table
 }
 
-void raise(ErrorKind kind, std::source_location where) { throw RunError{kind, where}; }
+void raise(ErrorKind kind, std::source_location where) {
+  throw RunError{kind, where};
+}
 
 std::string locationText(const std::source_location& where) {
   // The base name only: the build machine's directories mean nothing to the reader.

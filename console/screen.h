@@ -11,11 +11,11 @@ namespace pellora {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
-inline constexpr int kScrollingRows = 24;  // rows 1-24 scroll; row 25 never does
+inline constexpr int kScrollingRows = 24;           // rows 1-24 scroll; row 25 never does
 inline constexpr std::uint8_t kStartAttribute = 7;  // light grey on black
 
 struct Cell {
-  std::uint8_t code = 32;  // code page 437
+  std::uint8_t code = 32;               // code page 437
   std::uint8_t attr = kStartAttribute;  // bits 0-3 foreground, 4-6 background, 7 blink
   friend bool operator==(Cell, Cell) = default;
 };
@@ -31,9 +31,9 @@ struct Console {
   bool cursorShown = false;
   bool insertCursor = false;  // shape while shown: block in insert mode, underline otherwise
   // Event counters that let the renderer send cheap sequences instead of redrawing cells.
-  long bells = 0;           // bells sounded so far
-  long scrolls = 0;         // times rows 1-24 moved up
-  long clears = 0;          // times the whole screen was cleared
+  long bells = 0;                                 // bells sounded so far
+  long scrolls = 0;                               // times rows 1-24 moved up
+  long clears = 0;                                // times the whole screen was cleared
   std::uint8_t clearAttribute = kStartAttribute;  // attribute of the last clear
 };
 

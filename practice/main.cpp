@@ -29,13 +29,12 @@ int main() {
   int endSignal = 0;
   {
     pellora::TtyTerminal terminal(setup);
-    pellora::Platform platform{
-        terminal,
-        clock,
-        {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
-        {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
-        {},
-        {}};
+    pellora::Platform platform{terminal,
+                               clock,
+                               {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
+                               {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
+                               {},
+                               {}};
     pellora::runProgram(platform);
     endSignal = terminal.endSignal();
   }  // the terminal is given back here

@@ -6,8 +6,8 @@
 #include "console/line_editor.h"
 #include "console/print_items.h"
 #include "console/screen.h"
-#include "printing/printing.h"
 #include "practice/run_state.h"
+#include "printing/printing.h"
 
 namespace pellora {
 namespace {
