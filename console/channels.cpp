@@ -1,7 +1,6 @@
 #include "console/channels.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "console/file_names.h"
 #include "console/run_error.h"
+#include "console/system_files.h"
 
 namespace pellora {
 namespace {
@@ -26,145 +25,6 @@ constexpr off_t kEndMarkSearch = 128;        // how far back from the end Append
 constexpr int kPortWidth = 80;
 constexpr int kFirstNumber = 1;
 constexpr int kLastNumber = 255;
-
-// An open file descriptor, closed when it goes.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~FileDescriptor() { close(); }
-  int get() const { return fd_; }
-  // 0, or the errno of a failed close (some file systems report a full disk only here).
-  int close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 || errno == EINTR ? 0 : errno;  // after EINTR the descriptor is gone
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// How the system's error reports are sorted onto the errors the user sees: one table for the
-// printer ports, and one per file operation.
-struct ErrnoKind {
-  int error;
-  ErrorKind kind;
-};
-
-struct ErrnoTable {
-  std::span<const ErrnoKind> entries;
-  ErrorKind otherwise;
-};
-
-constexpr ErrnoKind kPrinterEntries[] = {
-    {ENXIO, ErrorKind::DeviceUnavailable},   {ENODEV, ErrorKind::DeviceUnavailable},
-    {ENOENT, ErrorKind::DeviceUnavailable},  {EPIPE, ErrorKind::DeviceUnavailable},
-    {ENOSPC, ErrorKind::OutOfPaper},         {EAGAIN, ErrorKind::DeviceTimeout},
-    {EWOULDBLOCK, ErrorKind::DeviceTimeout}, {ETIMEDOUT, ErrorKind::DeviceTimeout},
-    {EBUSY, ErrorKind::DeviceTimeout},       {EIO, ErrorKind::DeviceFault},
-};
-constexpr ErrnoKind kOpenReadEntries[] = {
-    {ENOENT, ErrorKind::FileNotFound},        {ENOTDIR, ErrorKind::PathNotFound},
-    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
-    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
-    {EMFILE, ErrorKind::FileNotFound},        {ENFILE, ErrorKind::FileNotFound},
-};
-constexpr ErrnoKind kOpenWriteEntries[] = {
-    {EMFILE, ErrorKind::TooManyFiles},        {ENFILE, ErrorKind::TooManyFiles},
-    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
-    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
-    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
-    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
-    {ENOTDIR, ErrorKind::PathNotFound},
-};
-constexpr ErrnoKind kOpenAppendEntries[] = {
-    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
-    {EMFILE, ErrorKind::PathFileAccessError}, {ENFILE, ErrorKind::PathFileAccessError},
-    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
-    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
-    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
-    {ENOTDIR, ErrorKind::PathNotFound},
-};
-constexpr ErrnoKind kWriteOutEntries[] = {
-    {ENOSPC, ErrorKind::DiskFull},
-    {EFBIG, ErrorKind::DiskFull},
-    {EDQUOT, ErrorKind::DiskFull},
-    {EIO, ErrorKind::DeviceIoError},
-    {EROFS, ErrorKind::PermissionDenied},
-    {EBADF, ErrorKind::PathFileAccessError},
-    {EACCES, ErrorKind::PathFileAccessError},
-};
-constexpr ErrnoKind kReadEntries[] = {
-    {EISDIR, ErrorKind::PathFileAccessError},
-    {EIO, ErrorKind::DeviceIoError},
-};
-
-constexpr ErrnoTable kPrinterErrors{kPrinterEntries, ErrorKind::DeviceIoError};
-constexpr ErrnoTable kOpenReadErrors{kOpenReadEntries, ErrorKind::FileNotFound};
-constexpr ErrnoTable kOpenWriteErrors{kOpenWriteEntries, ErrorKind::TooManyFiles};
-constexpr ErrnoTable kOpenAppendErrors{kOpenAppendEntries, ErrorKind::PathFileAccessError};
-constexpr ErrnoTable kWriteOutErrors{kWriteOutEntries, ErrorKind::DeviceIoError};
-constexpr ErrnoTable kReadErrors{kReadEntries, ErrorKind::DeviceIoError};
-
-ErrorKind kindOf(const ErrnoTable& table, int error) {
-  for (const ErrnoKind& entry : table.entries) {
-    if (entry.error == error) return entry.kind;
-  }
-  return table.otherwise;
-}
-
-int truncateRetrying(int fd, off_t length) {
-  int result;
-  do {
-    result = ::ftruncate(fd, length);
-  } while (result != 0 && errno == EINTR);
-  return result;
-}
-
-int openRetrying(const char* path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path, flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// A port that is a pipe without a reader would end the process with SIGPIPE; while one byte is
-// sent, the signal is held back, and a SIGPIPE that the write itself caused is taken away.
-class PipeSignalHold {
- public:
-  PipeSignalHold() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-  }
-  ~PipeSignalHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  PipeSignalHold(const PipeSignalHold&) = delete;
-  PipeSignalHold& operator=(const PipeSignalHold&) = delete;
-  void takeOwnSignal() {
-    if (alreadyPending_) return;
-    const timespec none{};
-    while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
-    }
-  }
-
- private:
-  sigset_t pipe_{};
-  sigset_t previous_{};
-  bool alreadyPending_ = false;
-};
 
 // The printable bytes (32 and above) among `bytes`, as an 8-bit count like the column.
 std::uint8_t printableCount(std::string_view bytes) {
@@ -221,7 +81,7 @@ namespace {
 // Gives the reason a write-out failed, or nothing. What the file system took stays in the file.
 std::optional<ErrorKind> writeOut(Channel& channel) {
   if (channel.emptyingPending) {
-    if (truncateRetrying(channel.fd.get(), 0) != 0) return kindOf(kWriteOutErrors, errno);
+    if (truncateRetrying(channel.fd.get(), 0) != 0) return errorFor(FileOperation::WriteOut, errno);
     channel.emptyingPending = false;
   }
   std::size_t done = 0;
@@ -234,7 +94,7 @@ std::optional<ErrorKind> writeOut(Channel& channel) {
       done += static_cast<std::size_t>(written);
       continue;
     }
-    return written == 0 ? ErrorKind::DiskFull : kindOf(kWriteOutErrors, errno);
+    return written == 0 ? ErrorKind::DiskFull : errorFor(FileOperation::WriteOut, errno);
   }
   if (channel.filled > 0) channel.wroteData = true;
   channel.filled = 0;
@@ -248,9 +108,9 @@ std::optional<ErrorKind> finishWriting(Channel& channel) {
   if (channel.cutAfterData && channel.wroteData) {
     const off_t end = ::lseek(channel.fd.get(), 0, SEEK_CUR);
     if (end < 0 || truncateRetrying(channel.fd.get(), end) != 0)
-      return kindOf(kWriteOutErrors, errno);
+      return errorFor(FileOperation::WriteOut, errno);
   }
-  if (const int error = channel.fd.close()) return kindOf(kWriteOutErrors, error);
+  if (const int error = channel.fd.close()) return errorFor(FileOperation::WriteOut, error);
   return std::nullopt;
 }
 
@@ -270,7 +130,8 @@ void sendToPort(Channel& channel, std::uint8_t code, std::source_location where)
   if (written == 1) return;
   const int error = errno;
   if (written < 0 && error == EPIPE) hold.takeOwnSignal();
-  raise(written == 0 ? ErrorKind::DeviceUnavailable : kindOf(kPrinterErrors, error), where);
+  raise(written == 0 ? ErrorKind::DeviceUnavailable : errorFor(FileOperation::PrinterWrite, error),
+        where);
 }
 
 Channel& openedChannel(ChannelTable& table, int number, std::source_location where) {
@@ -292,7 +153,7 @@ void readBlock(Channel& channel, std::source_location where) {
   do {
     got = ::read(channel.fd.get(), channel.buffer.data(), kBlockSize);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) raise(kindOf(kReadErrors, errno), where);
+  if (got < 0) raise(errorFor(FileOperation::Read, errno), where);
   channel.filled = static_cast<std::size_t>(got);
   channel.next = 0;
 }
@@ -423,7 +284,7 @@ std::optional<ErrorKind> seekLogicalEnd(Channel& channel, off_t size) {
         ::pread(channel.fd.get(), tail.data() + got, static_cast<std::size_t>(size - start) - got,
                 start + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kindOf(kOpenAppendErrors, errno);
+    if (n < 0) return errorFor(FileOperation::OpenAppend, errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -434,7 +295,8 @@ std::optional<ErrorKind> seekLogicalEnd(Channel& channel, off_t size) {
     position = start + (mark - tail.begin());
     channel.cutAfterData = true;
   }
-  if (::lseek(channel.fd.get(), position, SEEK_SET) < 0) return kindOf(kOpenAppendErrors, errno);
+  if (::lseek(channel.fd.get(), position, SEEK_SET) < 0)
+    return errorFor(FileOperation::OpenAppend, errno);
   return std::nullopt;
 }
 
@@ -457,17 +319,17 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
   // such as an endless stream of NULs would never end a line. Neither is ever opened.
   if (existing && !S_ISREG(existing->st_mode)) raise(ErrorKind::PathFileAccessError, where);
 
-  const ErrnoTable& openErrors = mode == ChannelMode::Read    ? kOpenReadErrors
-                                 : mode == ChannelMode::Write ? kOpenWriteErrors
-                                                              : kOpenAppendErrors;
+  const FileOperation opening = mode == ChannelMode::Read    ? FileOperation::OpenRead
+                                : mode == ChannelMode::Write ? FileOperation::OpenWrite
+                                                             : FileOperation::OpenAppend;
   // Append also reads, to find the logical end. Nothing is truncated at the open.
   const int flags = mode == ChannelMode::Read    ? O_RDONLY
                     : mode == ChannelMode::Write ? O_WRONLY | O_CREAT
                                                  : O_RDWR | O_CREAT;
   FileDescriptor fd(openRetrying(resolved.path.c_str(), flags | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) raise(kindOf(openErrors, errno), where);
+  if (fd.get() < 0) raise(errorFor(opening, errno), where);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) raise(kindOf(openErrors, errno), where);
+  if (::fstat(fd.get(), &info) != 0) raise(errorFor(opening, errno), where);
   // A directory opens for reading on this system, but it is no file to read lines from.
   if (!S_ISREG(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
 
