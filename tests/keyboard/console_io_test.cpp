@@ -8,19 +8,16 @@
 #include "console/memory_terminal.h"
 #include "console/run_error.h"
 #include "support/grid_text.h"
+#include "support/key_values.h"
 
 namespace pellora {
 namespace {
 
+using testing::ch;
+using testing::named;
+
 using testing::cellsText;
 using testing::rowTextTrimmed;
-
-Key ch(std::uint8_t code) {
-  return {KeyName::Character, code};
-}
-Key named(KeyName name) {
-  return {name, 0};
-}
 
 // Input from a pipe: a line feed ends the line.
 class PipedTerminal final : public Terminal {

@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/key_values.h"
+
 namespace pellora {
 namespace {
 
-Key ch(std::uint8_t code) {
-  return {KeyName::Character, code};
-}
-Key named(KeyName name) {
-  return {name, 0};
-}
-Key fn(std::uint8_t number) {
-  return {KeyName::Function, number};
-}
+using testing::ch;
+using testing::fn;
+using testing::named;
+
 const Key kUnknown = named(KeyName::Unknown);
 
 std::vector<Key> decode(KeyDecoder& decoder, std::string_view bytes) {

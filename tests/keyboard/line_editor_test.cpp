@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "support/grid_text.h"
+#include "support/key_values.h"
 
 namespace pellora {
 namespace {
 
+using testing::ch;
+using testing::named;
+
 using testing::cellsText;
 using testing::rowTextTrimmed;
-
-Key ch(std::uint8_t code) {
-  return {KeyName::Character, code};
-}
-Key named(KeyName name) {
-  return {name, 0};
-}
 
 class LineEditorTest : public ::testing::Test {
  protected:
