@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 
 namespace pellora::pooltool {
 

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <string_view>
 
-#include "console/clock.h"
-#include "console/tty_terminal.h"
+#include "console/io/clock.h"
+#include "console/keyboard/tty_terminal.h"
 #include "practice/run_state.h"
 
 namespace {

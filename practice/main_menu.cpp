@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/line_editor.h"
-#include "console/print_items.h"
-#include "console/screen.h"
+#include "console/keyboard/line_editor.h"
+#include "console/screen/print_items.h"
+#include "console/screen/screen.h"
 #include "practice/run_state.h"
 #include "printing/printing.h"
 

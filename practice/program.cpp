@@ -1,7 +1,7 @@
 // The top of the program: start-up, and the one place where every end of the program arrives.
 
-#include "console/error_stop.h"
-#include "console/numbers.h"
+#include "console/io/error_stop.h"
+#include "console/io/numbers.h"
 #include "practice/run_state.h"
 
 namespace pellora {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/channels.h"
-#include "console/line_editor.h"
-#include "console/numbers.h"
-#include "console/print_items.h"
-#include "console/screen.h"
+#include "console/io/channels.h"
+#include "console/io/numbers.h"
+#include "console/keyboard/line_editor.h"
+#include "console/screen/print_items.h"
+#include "console/screen/screen.h"
 #include "pool/pool_line.h"
 #include "practice/run_state.h"
 #include "practice/wrapping.h"

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/clock.h"
-#include "console/console_io.h"
-#include "console/error_stop.h"
-#include "console/random.h"
-#include "console/terminal.h"
+#include "console/io/channels.h"
+#include "console/io/clock.h"
+#include "console/io/error_stop.h"
+#include "console/io/random.h"
+#include "console/keyboard/console_io.h"
+#include "console/screen/terminal.h"
 
 namespace pellora {
 

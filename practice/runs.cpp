@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "console/channels.h"
-#include "console/numbers.h"
-#include "console/random.h"
-#include "console/screen.h"
+#include "console/io/channels.h"
+#include "console/io/numbers.h"
+#include "console/io/random.h"
+#include "console/screen/screen.h"
 #include "pool/pool_line.h"
 #include "practice/run_state.h"
 

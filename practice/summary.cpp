@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "console/channels.h"
-#include "console/clock.h"
-#include "console/line_editor.h"
-#include "console/number_text.h"
-#include "console/numbers.h"
-#include "console/print_items.h"
-#include "console/run_error.h"
-#include "console/screen.h"
+#include "console/io/channels.h"
+#include "console/io/clock.h"
+#include "console/io/numbers.h"
+#include "console/keyboard/line_editor.h"
+#include "console/screen/number_text.h"
+#include "console/screen/print_items.h"
+#include "console/screen/run_error.h"
+#include "console/screen/screen.h"
 #include "practice/run_state.h"
 
 namespace pellora {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/print_items.h"
+#include "console/screen/print_items.h"
 
 namespace pellora {
 

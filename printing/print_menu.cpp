@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/channels.h"
-#include "console/clock.h"
-#include "console/line_editor.h"
-#include "console/print_items.h"
-#include "console/screen.h"
+#include "console/io/channels.h"
+#include "console/io/clock.h"
+#include "console/keyboard/line_editor.h"
+#include "console/screen/print_items.h"
+#include "console/screen/screen.h"
 #include "printing/printing.h"
 
 namespace pellora {

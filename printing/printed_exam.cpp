@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/channels.h"
-#include "console/print_items.h"
-#include "console/run_error.h"
+#include "console/io/channels.h"
+#include "console/screen/print_items.h"
+#include "console/screen/run_error.h"
 #include "pool/pool_line.h"
 #include "practice/wrapping.h"
 #include "printing/printing.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_io.h"
-#include "console/keys.h"
-#include "console/run_error.h"
-#include "console/terminal.h"
+#include "console/keyboard/console_io.h"
+#include "console/keyboard/keys.h"
+#include "console/screen/run_error.h"
+#include "console/screen/terminal.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/run_error.h"
+#include "console/io/channels.h"
+#include "console/screen/run_error.h"
 #include "fuzz_check.h"
 #include "support/program_run.h"
 

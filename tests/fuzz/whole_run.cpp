@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_error.h"
+#include "console/screen/run_error.h"
 #include "fuzz_check.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/channels.h"
+#include "console/io/channels.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
 

@@ -1,4 +1,4 @@
-#include "console/error_stop.h"
+#include "console/io/error_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/console_io.h"
-#include "console/memory_terminal.h"
+#include "console/io/channels.h"
+#include "console/keyboard/console_io.h"
 #include "io/io_checks.h"
+#include "support/memory_terminal.h"
 #include "support/program_run.h"
 
 namespace pellora {

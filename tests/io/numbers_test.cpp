@@ -1,4 +1,4 @@
-#include "console/numbers.h"
+#include "console/io/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "console/clock.h"
-#include "console/random.h"
+#include "console/io/clock.h"
+#include "console/io/random.h"
 #include "io/io_checks.h"
+#include "support/fixed_clock.h"
 
 namespace pellora {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/channels.h"
-#include "console/print_items.h"
+#include "console/io/channels.h"
+#include "console/screen/print_items.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
 

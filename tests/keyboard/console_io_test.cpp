@@ -1,14 +1,14 @@
 // The key wait and the prompts on an in-memory terminal.
 
-#include "console/console_io.h"
+#include "console/keyboard/console_io.h"
 
 #include <gtest/gtest.h>
 
-#include "console/line_editor.h"
-#include "console/memory_terminal.h"
-#include "console/run_error.h"
+#include "console/keyboard/line_editor.h"
+#include "console/screen/run_error.h"
 #include "support/grid_text.h"
 #include "support/key_values.h"
+#include "support/memory_terminal.h"
 
 namespace pellora {
 namespace {

@@ -1,6 +1,6 @@
 // The real terminal on pipes and on a pseudo-terminal: reads, signals, raw mode and its undoing.
 
-#include "console/tty_terminal.h"
+#include "console/keyboard/tty_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

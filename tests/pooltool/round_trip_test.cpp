@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
-#include "console/random.h"
+#include "console/io/clock.h"
+#include "console/io/random.h"
 #include "fixture.h"
 #include "pool/pool_line.h"
 #include "pooltool/check.h"
 #include "pooltool/import.h"
+#include "support/fixed_clock.h"
 #include "support/program_run.h"
 
 namespace pellora::pooltool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/print_items.h"
+#include "console/screen/print_items.h"
 #include "practice/wrapping.h"
 #include "support/recording_sink.h"
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/memory_terminal.h"
-#include "console/random.h"
+#include "console/io/channels.h"
+#include "console/io/random.h"
 #include "practice/run_state.h"
+#include "support/fixed_clock.h"
+#include "support/memory_terminal.h"
 #include "support/program_run.h"
 
 namespace pellora {

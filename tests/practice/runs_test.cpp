@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
-#include "console/random.h"
+#include "console/io/clock.h"
+#include "console/io/random.h"
 #include "practice/run_state.h"
+#include "support/fixed_clock.h"
 #include "support/program_run.h"
 
 namespace pellora {

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "console/clock.h"
+#include "console/io/clock.h"
 #include "fifo_port.h"
 #include "printing/printing.h"
+#include "support/fixed_clock.h"
 
 namespace pellora::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
 #include "support/program_run.h"

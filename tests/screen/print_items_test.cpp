@@ -1,11 +1,11 @@
-#include "console/print_items.h"
+#include "console/screen/print_items.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/number_text.h"
-#include "console/screen.h"
+#include "console/screen/number_text.h"
+#include "console/screen/screen.h"
 #include "support/grid_text.h"
 #include "support/recording_sink.h"
 

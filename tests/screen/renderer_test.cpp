@@ -1,11 +1,11 @@
-#include "console/renderer.h"
+#include "console/screen/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "console/print_items.h"
+#include "console/screen/print_items.h"
 #include "vt_model.h"
 
 namespace pellora {

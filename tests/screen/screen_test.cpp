@@ -1,8 +1,8 @@
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "console/run_error.h"
+#include "console/screen/run_error.h"
 #include "support/grid_text.h"
 
 namespace pellora {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "console/screen/cp437.h"
+#include "console/screen/screen.h"
 
 namespace pellora::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace pellora::testing {
 

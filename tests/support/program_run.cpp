@@ -7,8 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/memory_terminal.h"
 #include "practice/run_state.h"
+#include "support/fixed_clock.h"
+#include "support/memory_terminal.h"
 
 namespace pellora::testing {
 

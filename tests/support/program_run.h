@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/clock.h"
-#include "console/screen.h"
+#include "console/io/channels.h"
+#include "console/io/clock.h"
+#include "console/screen/screen.h"
 #include "support/grid_text.h"
 
 namespace pellora::testing {

@@ -1,0 +1,94 @@
+#include "console/io/error_stop.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace pellora {
+namespace {
+
+// Module name shown in the message line.
+constexpr std::string_view kModuleName = "PELLORAB";
+// Keys typed in this time after the prompt appears still count as typed before it (a key held
+// down, the rest of an Enter). A tenth of a second is too short to notice.
+constexpr std::chrono::milliseconds kPauseBeforeWait{100};
+
+// Standard output: the screen, or the bytes of a redirected output.
+class StopOutput {
+ public:
+  StopOutput(ConsoleIo& io, const StandardStreams& streams) : io_(io), streams_(streams) {}
+  void write(std::string_view text) {
+    if (streams_.outputIsTerminal) {
+      for (const char c : text) writeScreenByte(io_.console, static_cast<std::uint8_t>(c));
+    } else if (streams_.writeOutput) {
+      streams_.writeOutput(text);
+    }
+  }
+  void lineEnd() {
+    if (streams_.outputIsTerminal) {
+      screenLineEnd(io_.console);
+    } else {
+      write("\r\n");
+    }
+  }
+
+ private:
+  ConsoleIo& io_;
+  const StandardStreams& streams_;
+};
+
+void closeEverything(ChannelTable& channels) {
+  try {
+    closeAllChannels(channels);
+  } catch (const RunError&) {
+    // Every channel is closed by now; the program is already ending on an earlier cause.
+  }
+}
+
+// The wait for one key, only when the console is both input and output.
+void waitForKey(ConsoleIo& io, const StandardStreams& streams) {
+  if (!(streams.inputIsTerminal && streams.outputIsTerminal)) return;
+  screenLineEnd(io.console);
+  for (const char c : std::string_view("Hit any key to return to system")) {
+    writeScreenByte(io.console, static_cast<std::uint8_t>(c));
+  }
+  // The prompt is shown only after the pause and the discard (readKey flushes), so a key pressed
+  // once the prompt is visible is never thrown away; keys typed before it do not answer it.
+  std::this_thread::sleep_for(kPauseBeforeWait);
+  io.terminal.discardInput();
+  io.pendingKeys.clear();
+  io.decoder = KeyDecoder{};
+  try {
+    readKey(io);  // the key is not shown
+  } catch (const KeyboardBreak&) {
+    // No key will come: the program ends all the same.
+  }
+  screenLineEnd(io.console);
+}
+
+}  // namespace
+
+void stopWithError(ConsoleIo& io, ChannelTable& channels, const StandardStreams& streams,
+                   const RunError& error) {
+  StopOutput out(io, streams);
+  out.lineEnd();
+  out.write(errorInfo(error.kind).message);
+  out.write(" in ");
+  out.write("module ");
+  out.write(kModuleName);
+  out.write(" at address ");
+  out.write(locationText(error.where));
+  out.lineEnd();
+  closeEverything(channels);
+  waitForKey(io, streams);
+}
+
+void stopAfterBreak(ConsoleIo& io, ChannelTable& channels, const StandardStreams& streams,
+                    const KeyboardBreak& reason) {
+  closeEverything(channels);
+  // Asked to end from outside: nobody is there to press a key.
+  if (reason.signal != 0) return;
+  waitForKey(io, streams);
+}
+
+}  // namespace pellora

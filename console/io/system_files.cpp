@@ -1,0 +1,105 @@
+// The file system and device calls under the channels: descriptors, retries, and how the
+// system's error reports become the errors the user sees.
+
+#include "console/io/system_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+
+namespace pellora {
+namespace {
+
+struct ErrnoKind {
+  int error;
+  ErrorKind kind;
+};
+
+struct ErrnoTable {
+  std::span<const ErrnoKind> entries;
+  ErrorKind otherwise;
+};
+
+constexpr ErrnoKind kPrinterEntries[] = {
+    {ENXIO, ErrorKind::DeviceUnavailable},   {ENODEV, ErrorKind::DeviceUnavailable},
+    {ENOENT, ErrorKind::DeviceUnavailable},  {EPIPE, ErrorKind::DeviceUnavailable},
+    {ENOSPC, ErrorKind::OutOfPaper},         {EAGAIN, ErrorKind::DeviceTimeout},
+    {EWOULDBLOCK, ErrorKind::DeviceTimeout}, {ETIMEDOUT, ErrorKind::DeviceTimeout},
+    {EBUSY, ErrorKind::DeviceTimeout},       {EIO, ErrorKind::DeviceFault},
+};
+constexpr ErrnoKind kOpenReadEntries[] = {
+    {ENOENT, ErrorKind::FileNotFound},        {ENOTDIR, ErrorKind::PathNotFound},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {EMFILE, ErrorKind::FileNotFound},        {ENFILE, ErrorKind::FileNotFound},
+};
+constexpr ErrnoKind kOpenWriteEntries[] = {
+    {EMFILE, ErrorKind::TooManyFiles},        {ENFILE, ErrorKind::TooManyFiles},
+    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
+    {ENOTDIR, ErrorKind::PathNotFound},
+};
+constexpr ErrnoKind kOpenAppendEntries[] = {
+    {ENOSPC, ErrorKind::TooManyFiles},        {EDQUOT, ErrorKind::TooManyFiles},
+    {EMFILE, ErrorKind::PathFileAccessError}, {ENFILE, ErrorKind::PathFileAccessError},
+    {EACCES, ErrorKind::PathFileAccessError}, {EPERM, ErrorKind::PathFileAccessError},
+    {EISDIR, ErrorKind::PathFileAccessError}, {EROFS, ErrorKind::PermissionDenied},
+    {ETXTBSY, ErrorKind::PermissionDenied},   {ENOENT, ErrorKind::PathNotFound},
+    {ENOTDIR, ErrorKind::PathNotFound},
+};
+constexpr ErrnoKind kWriteOutEntries[] = {
+    {ENOSPC, ErrorKind::DiskFull},
+    {EFBIG, ErrorKind::DiskFull},
+    {EDQUOT, ErrorKind::DiskFull},
+    {EIO, ErrorKind::DeviceIoError},
+    {EROFS, ErrorKind::PermissionDenied},
+    {EBADF, ErrorKind::PathFileAccessError},
+    {EACCES, ErrorKind::PathFileAccessError},
+};
+constexpr ErrnoKind kReadEntries[] = {
+    {EISDIR, ErrorKind::PathFileAccessError},
+    {EIO, ErrorKind::DeviceIoError},
+};
+
+// Indexed by FileOperation.
+constexpr ErrnoTable kTables[] = {
+    {kPrinterEntries, ErrorKind::DeviceIoError},
+    {kOpenReadEntries, ErrorKind::FileNotFound},
+    {kOpenWriteEntries, ErrorKind::TooManyFiles},
+    {kOpenAppendEntries, ErrorKind::PathFileAccessError},
+    {kWriteOutEntries, ErrorKind::DeviceIoError},
+    {kReadEntries, ErrorKind::DeviceIoError},
+};
+
+}  // namespace
+
+ErrorKind errorFor(FileOperation operation, int error) {
+  const ErrnoTable& table = kTables[static_cast<int>(operation)];
+  for (const ErrnoKind& entry : table.entries) {
+    if (entry.error == error) return entry.kind;
+  }
+  return table.otherwise;
+}
+
+int truncateRetrying(int fd, off_t length) {
+  int result;
+  do {
+    result = ::ftruncate(fd, length);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+int openRetrying(const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path, flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace pellora

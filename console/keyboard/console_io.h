@@ -1,0 +1,37 @@
+#pragma once
+// The screen and the keyboard together: what prompts and the error stop work on.
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "console/keyboard/keys.h"
+#include "console/screen/renderer.h"
+#include "console/screen/screen.h"
+#include "console/screen/terminal.h"
+
+namespace pellora {
+
+// How long input must stay quiet after an Esc before it counts as the Esc key.
+inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
+
+struct ConsoleIo {
+  explicit ConsoleIo(Terminal& device) : terminal(device) {}
+  Console console;
+  Terminal& terminal;
+  Renderer renderer;
+  KeyDecoder decoder;
+  std::vector<Key> pendingKeys;
+  // Piped input: the line feed of a CR LF pair whose CR already ended a line is not a second one.
+  bool skipLineFeed = false;
+  // Tests look at the screen each time the program waits for a key.
+  std::function<void(const Console&)> onKeyWait;
+};
+
+// Sends what changed on the screen to the terminal, in one write.
+void flushScreen(ConsoleIo& io);
+// Flushes, shows the cursor, waits for the next key, hides the cursor. Throws KeyboardBreak when
+// the input is closed or a signal asks the program to end.
+Key readKey(ConsoleIo& io);
+
+}  // namespace pellora

@@ -1,0 +1,44 @@
+#pragma once
+// The real terminal: raw keyboard mode and screen output on a tty, restored on every way out.
+
+#include <memory>
+
+#include "console/screen/terminal.h"
+
+namespace pellora {
+
+// Which descriptors the program talks to, decided once at start.
+struct TtySetup {
+  int inputFd = 0;    // keys: standard input (a tty or a pipe)
+  int outputFd = -1;  // screen: standard output if a tty, else the controlling tty, else -1 (none)
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;  // standard output itself is a tty
+};
+
+TtySetup detectTty();
+
+// Enters raw mode (when input is a tty) and installs the signal handlers; the destructor gives
+// the terminal back as it found it (termios, and a fixed sequence that resets colours, scroll
+// region, autowrap and cursor). Signal handlers only note the signal and wake the key wait; a
+// crash signal restores the terminal with one constant write before it re-raises.
+class TtyTerminal final : public Terminal {
+ public:
+  explicit TtyTerminal(const TtySetup& setup);
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
+
+  void writeScreen(std::string_view bytes) override;
+  InputStatus readInput(std::string& out,
+                        std::optional<std::chrono::milliseconds> timeout) override;
+  void discardInput() override;
+  bool takeResize() override;
+  int endSignal() const override;
+  bool lineFeedIsEnter() const override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pellora
