@@ -1,0 +1,32 @@
+#pragma once
+// The question record: a QuestionLine and the four answer lines that follow it, read by one
+// function wherever pool records are read (the question screen, the printed exam, the pool tool).
+
+#include <array>
+#include <string>
+
+namespace pellora {
+
+inline constexpr int kAnswersPerQuestion = 4;
+inline constexpr int kLinesPerRecord = 1 + kAnswersPerQuestion;
+
+// Where pool lines come from: the pool channel in the program, a pool file in the pool tool.
+class PoolLineSource {
+ public:
+  virtual ~PoolLineSource() = default;
+  virtual bool atEnd() = 0;
+  // The next line without its line end.
+  virtual void readInto(std::string& line) = 0;
+  virtual void skip() = 0;
+};
+
+struct QuestionRecord {
+  std::string questionLine;  // the whole QuestionLine
+  std::array<std::string, kAnswersPerQuestion> answers;  // A to D, as in the file
+};
+
+// `record.questionLine` holds a QuestionLine just read from `source`; reads its four answers.
+// The answer strings keep their room from record to record.
+void readAnswers(PoolLineSource& source, QuestionRecord& record);
+
+}  // namespace pellora
