@@ -12,7 +12,6 @@ namespace pellora::pooltool {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr int kPassMark = 74;
 
 struct FileLine {
   int number = 0;
@@ -199,17 +198,6 @@ CheckResult checkPool(std::string_view poolBytes) {
   std::stable_sort(result.problems.begin(), result.problems.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return result;
-}
-
-int mostMissesToPass(int length) {
-  if (length <= 0) return 0;
-  int misses = 0;
-  // The grade is the integer part of 100 - misses * 100 / length.
-  while (misses < length &&
-         std::floor(100.0 - (misses + 1) * 100.0 / length) >= static_cast<double>(kPassMark)) {
-    ++misses;
-  }
-  return misses;
 }
 
 }  // namespace pellora::pooltool

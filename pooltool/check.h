@@ -18,7 +18,4 @@ struct CheckResult {
 
 CheckResult checkPool(std::string_view poolBytes);
 
-// The most misses that still pass an exam of `length` questions (grade of 74 or more).
-int mostMissesToPass(int length);
-
 }  // namespace pellora::pooltool

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "pool/grade.h"
 #include "pooltool/check.h"
 #include "pooltool/import.h"
 
@@ -140,7 +141,7 @@ int runCheck(const std::string& pool) {
             << plural(result.examLength, "question", "questions");
   if (result.examLength > 0) {
     std::cout << " and passes with at most "
-              << plural(pellora::pooltool::mostMissesToPass(result.examLength), "miss", "misses");
+              << plural(pellora::mostMissesToPass(result.examLength), "miss", "misses");
   }
   std::cout << ".\n";
   if (result.clean()) {

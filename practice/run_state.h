@@ -66,8 +66,6 @@ void askQuestion(Run& run);
 // The testing summary and the log record; ends the program.
 [[noreturn]] void showSummary(Run& run);
 
-// The grade of a run that asked `asked` questions and missed `wrong`.
-float gradeOf(float asked, float wrong);
 // The three lines of the log record, without their line ends.
 std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
                                      const RunTally& tally, float grade);

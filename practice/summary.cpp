@@ -11,13 +11,13 @@
 #include "console/screen/print_items.h"
 #include "console/screen/run_error.h"
 #include "console/screen/screen.h"
+#include "pool/grade.h"
 #include "practice/run_state.h"
 
 namespace pellora {
 namespace {
 
 constexpr std::int16_t kTitleColumn = 30;
-constexpr float kPassMark = 74;
 constexpr std::string_view kLogFile = "pellora.log";
 
 void emptyLine(PrintSink& sink) {
@@ -43,7 +43,7 @@ void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
   emptyLine(screen);  // ends the line of ids
   emptyLine(screen);
 
-  if (grade < kPassMark) {
+  if (!isPassingGrade(grade)) {
     printString(screen, "Sorry you did not get a passing grade on this test. Your grade was",
                 Separator::Semicolon);
     printNumber(screen, grade, Separator::Semicolon);
@@ -71,14 +71,6 @@ void appendLogRecord(Run& run, float grade) {
 
 }  // namespace
 
-float gradeOf(float asked, float wrong) {
-  // Nothing asked (an "X" at the first question, or a pool without questions) gives no quotient;
-  // we show a grade of 0 with the fail message, since nothing was passed.
-  if (asked == 0) return 0;
-  const double quotient = divide(static_cast<double>(wrong) * 100, static_cast<double>(asked));
-  return storeNumber(integerPart(100 - quotient));
-}
-
 std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
                                      const RunTally& tally, float grade) {
   std::string missed;
@@ -93,7 +85,9 @@ void showSummary(Run& run) {
   Console& console = run.io.console;
   ScreenSink screen(console);
   clearScreen(console);
-  const float grade = gradeOf(run.tally.asked, run.tally.wrong);
+  // Nothing asked (an "X" at the first question, or a pool without questions) gives no quotient;
+  // we show a grade of 0 with the fail message, since nothing was passed.
+  const float grade = run.tally.asked == 0 ? 0 : gradeOf(run.tally.asked, run.tally.wrong);
   writeResults(screen, run.tally, grade);
   appendLogRecord(run, grade);
   printString(screen, "Press Enter to End", Separator::EndOfStatement);

@@ -138,12 +138,5 @@ TEST(CheckPool, PoolWithoutGroupsIsNotClean) {
   }
 }
 
-TEST(MostMissesToPass, FollowsTheGrade) {
-  EXPECT_EQ(mostMissesToPass(35), 9);   // 9 of 35 give 74
-  EXPECT_EQ(mostMissesToPass(50), 13);  // 13 of 50 give exactly 74
-  EXPECT_EQ(mostMissesToPass(3), 0);
-  EXPECT_EQ(mostMissesToPass(0), 0);
-}
-
 }  // namespace
 }  // namespace pellora::pooltool

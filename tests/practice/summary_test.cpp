@@ -5,18 +5,6 @@
 namespace pellora {
 namespace {
 
-TEST(Grade, WorkedExamples) {
-  const struct {
-    float asked, wrong, grade;
-  } cases[] = {
-      {35, 9, 74}, {35, 10, 71}, {50, 13, 74}, {50, 14, 72}, {35, 0, 100},
-      {3, 1, 66},  {1, 1, 0},    {0, 0, 0},  // nothing asked: graded 0, not a division
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(gradeOf(c.asked, c.wrong), c.grade) << c.wrong << " of " << c.asked;
-  }
-}
-
 TEST(LogRecord, ThreeLines) {
   RunTally tally;
   tally.asked = 35;
