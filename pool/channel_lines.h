@@ -1,0 +1,28 @@
+#pragma once
+// Pool lines read from an open channel, by the channels' own line rule.
+
+#include <source_location>
+#include <string>
+
+#include "console/io/channels.h"
+#include "pool/question_record.h"
+
+namespace pellora {
+
+class ChannelLineSource final : public PoolLineSource {
+ public:
+  // A read that fails is reported at `where`, the place that reads the pool.
+  ChannelLineSource(ChannelTable& table, int number,
+                    std::source_location where = std::source_location::current())
+      : table_(table), number_(number), where_(where) {}
+  bool atEnd() override { return atEndOfFile(table_, number_, where_); }
+  void readInto(std::string& line) override { readLineInto(table_, number_, line, where_); }
+  void skip() override { skipLine(table_, number_, where_); }
+
+ private:
+  ChannelTable& table_;
+  int number_;
+  std::source_location where_;
+};
+
+}  // namespace pellora
