@@ -1,12 +1,14 @@
 // The main menu: nine activities, three per licence element, and the way out.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
 #include "console/screen/screen.h"
 #include "practice/run_state.h"
+#include "printing/menu_rows.h"
 #include "printing/printing.h"
 
 namespace pellora {
@@ -16,7 +18,7 @@ namespace {
 constexpr std::string_view kMakerNotice = "Free study software for radio amateurs";
 constexpr std::string_view kDonationRecipient = "your local amateur radio club";
 
-constexpr int kMenuColumn = 15;
+constexpr std::int16_t kMenuColumn = 15;
 
 struct ElementOption {
   float option;
@@ -69,12 +71,7 @@ void drawMainMenu(Console& console) {
 
   moveCursor(console, 5, 1);
   setColours(console, 15, 1);
-  for (std::string_view row : kMenuRows) {
-    if (!row.empty()) advanceToColumn(screen, kMenuColumn);
-    printString(screen, row, Separator::EndOfStatement);
-  }
-  advanceToColumn(screen, kMenuColumn);
-  printString(screen, "Enter your option ", Separator::Semicolon);
+  writeMenuRows(screen, kMenuColumn, kMenuRows);
 
   moveCursor(console, 22, 1);
   setColours(console, 14, 1);
@@ -103,7 +100,7 @@ void showMainMenu(Run& run) {
       throw ProgramEnd{};
     }
     if (chosen->mode != RunMode::PrintedExam) startRun(run, chosen->poolFile, chosen->mode);
-    showPrintMenu(run, chosen->poolFile);
+    showPrintMenu({run.io, run.channels, run.random, run.clock}, chosen->poolFile);
   }
 }
 

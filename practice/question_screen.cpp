@@ -4,20 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "console/io/channels.h"
 #include "console/io/numbers.h"
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
 #include "console/screen/screen.h"
 #include "pool/pool_line.h"
+#include "pool/record_body.h"
 #include "practice/run_state.h"
-#include "practice/wrapping.h"
 
 namespace pellora {
 namespace {
 
 constexpr std::int16_t kNumberColumn = 66;
-constexpr int kAnswerCount = 4;
 
 void emptyLine(PrintSink& sink) {
   printString(sink, "", Separator::EndOfStatement);
@@ -39,12 +37,12 @@ void countMiss(RunTally& tally, const std::string& id) {
 
 }  // namespace
 
-void askQuestion(Run& run) {
+void askQuestion(Run& run, const QuestionRecord& record) {
   Console& console = run.io.console;
   ScreenSink screen(console);
   clearScreen(console);
-  const std::string key = keyLetter(run.currentLine);
-  const std::string id = questionId(run.currentLine);
+  const std::string key = keyLetter(record.questionLine);
+  const std::string id = questionId(record.questionLine);
 
   printString(screen, id, Separator::Semicolon);
   advanceToColumn(screen, kNumberColumn);
@@ -52,17 +50,7 @@ void askQuestion(Run& run) {
   printNumber(screen, storeNumber(static_cast<double>(run.tally.asked) + 1),
               Separator::EndOfStatement);
   emptyLine(screen);
-  wrapQuestionText(run.currentLine, screen);
-  emptyLine(screen);
-
-  for (int answer = 1; answer <= kAnswerCount; ++answer) {
-    std::string shown(1, static_cast<char>('A' + answer - 1));
-    shown += ") ";
-    shown += readLine(run.channels, kPoolChannel);
-    wrapAnswerText(shown, screen);
-    emptyLine(screen);
-  }
-  emptyLine(screen);
+  writeRecordBody(record, screen);
 
   const std::string typed = upperCased(promptString(run.io, "Answer "));
   if (typed == "X") showSummary(run);  // this question is not counted

@@ -13,6 +13,7 @@
 #include "console/io/random.h"
 #include "console/keyboard/console_io.h"
 #include "console/screen/terminal.h"
+#include "pool/question_record.h"
 
 namespace pellora {
 
@@ -50,7 +51,6 @@ struct Run {
   StandardStreams streams;
   RandomGenerator random;
   RunTally tally;
-  std::string currentLine;  // the last line read from the pool channel
 };
 
 // The whole program: start-up, the menu, one activity, the end. Returns the exit status.
@@ -59,10 +59,8 @@ int runProgram(Platform& platform);
 void showMainMenu(Run& run);
 // Opens the pool on channel 2 and runs PracticeAll or PracticeExam to the summary; never returns.
 [[noreturn]] void startRun(Run& run, std::string_view poolFile, RunMode mode);
-// The current line is a GroupHeader; reads to the drawn place's line into the current line.
-void pickFromGroup(Run& run);
-// The current line is a QuestionLine; asks it (goes to the summary on "X").
-void askQuestion(Run& run);
+// Asks the question of `record`, read whole from the pool (goes to the summary on "X").
+void askQuestion(Run& run, const QuestionRecord& record);
 // The testing summary and the log record; ends the program.
 [[noreturn]] void showSummary(Run& run);
 

@@ -9,6 +9,7 @@
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
 #include "console/screen/screen.h"
+#include "printing/menu_rows.h"
 #include "printing/printing.h"
 
 namespace pellora {
@@ -44,12 +45,7 @@ void drawPrintMenu(Console& console) {
   ScreenSink screen(console);
   clearScreen(console);  // the colours stay as the main menu left them
   moveCursor(console, 10, kMenuColumn);
-  for (std::string_view row : kMenuRows) {
-    if (!row.empty()) advanceToColumn(screen, kMenuColumn);
-    printString(screen, row, Separator::EndOfStatement);
-  }
-  advanceToColumn(screen, kMenuColumn);
-  printString(screen, "Enter your option ", Separator::Semicolon);
+  writeMenuRows(screen, kMenuColumn, kMenuRows);
 }
 
 }  // namespace
@@ -63,12 +59,12 @@ std::string examFileName(std::string_view timeText) {
   return name;
 }
 
-void showPrintMenu(Run& run, std::string_view poolFile) {
-  openChannel(run.channels, poolFile, kPoolChannel, ChannelMode::Read);
-  drawPrintMenu(run.io.console);
+void showPrintMenu(const PrintTools& tools, std::string_view poolFile) {
+  openChannel(tools.channels, poolFile, kPoolChannel, ChannelMode::Read);
+  drawPrintMenu(tools.io.console);
   // Unlike the main menu, the prompt's "? " follows the blank that ends "Enter your option ".
-  const float choice = promptNumber(run.io, "");
-  ScreenSink screen(run.io.console);
+  const float choice = promptNumber(tools.io, "");
+  ScreenSink screen(tools.io.console);
   printString(screen, "", Separator::EndOfStatement);
 
   for (const PrinterChoice& printer : kPrinterChoices) {
@@ -76,20 +72,20 @@ void showPrintMenu(Run& run, std::string_view poolFile) {
     // The message comes first, so that it is on the screen when a missing port stops the program.
     advanceToColumn(screen, kMenuColumn);
     printString(screen, "Printing Exam. Please wait....", Separator::EndOfStatement);
-    openChannel(run.channels, printer.portName, kExamChannel, ChannelMode::Write);
-    printExam(run, printer.destination);
+    openChannel(tools.channels, printer.portName, kExamChannel, ChannelMode::Write);
+    printExam(tools.channels, tools.random, printer.destination);
   }
   if (choice == kFileChoice) {
-    const std::string name = examFileName(timeText(run.clock));
-    openChannel(run.channels, name, kExamChannel, ChannelMode::Write);
+    const std::string name = examFileName(timeText(tools.clock));
+    openChannel(tools.channels, name, kExamChannel, ChannelMode::Write);
     advanceToColumn(screen, kMenuColumn);
     printString(screen, "Output File ..." + name, Separator::EndOfStatement);
-    printExam(run, PrintDestination::TextFile);
+    printExam(tools.channels, tools.random, PrintDestination::TextFile);
   }
 
   // Any other number: back to the main menu, which opens its pool afresh.
-  closeChannel(run.channels, kPoolChannel);
-  closeChannel(run.channels, kExamChannel);
+  closeChannel(tools.channels, kPoolChannel);
+  closeChannel(tools.channels, kExamChannel);
 }
 
 }  // namespace pellora

@@ -8,8 +8,10 @@
 #include "console/io/channels.h"
 #include "console/screen/print_items.h"
 #include "console/screen/run_error.h"
+#include "pool/channel_lines.h"
+#include "pool/group_scan.h"
 #include "pool/pool_line.h"
-#include "practice/wrapping.h"
+#include "pool/record_body.h"
 #include "printing/printing.h"
 
 namespace pellora {
@@ -46,13 +48,10 @@ struct PrintedExam {
   // never a key that stops short of the exam or writes past the end of its list. A deque grows
   // in small blocks, without copying or doubling what it holds.
   std::deque<ExamKeyEntry> key;
-  // Kept from answer to answer, so that their room is used again.
-  std::string answerLine;
-  std::string answer;
 };
 
-PrintSink& examSink(Run& run) {
-  return channelSink(run.channels, kExamChannel);
+PrintSink& examSink(ChannelTable& channels) {
+  return channelSink(channels, kExamChannel);
 }
 
 void writeEmptyLine(PrintSink& sink) {
@@ -63,31 +62,22 @@ void writeFormFeedLine(PrintSink& sink) {
   printString(sink, "\x0c", Separator::EndOfStatement);
 }
 
-void printQuestion(Run& run, PrintedExam& exam) {
-  PrintSink& sink = examSink(run);
+void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionRecord& record) {
+  PrintSink& sink = examSink(channels);
   ++exam.questionsOnPage;
   if (exam.questionsOnPage == kQuestionsPerPage + 1 && exam.destination == PrintDestination::Lpt1) {
     writeFormFeedLine(sink);
     exam.questionsOnPage = 1;
   }
-  exam.key.push_back(keyEntryOf(run.currentLine));
+  exam.key.push_back(keyEntryOf(record.questionLine));
 
   printString(sink, exam.key.back().idText(), Separator::EndOfStatement);
-  wrapQuestionText(run.currentLine, sink);
-  writeEmptyLine(sink);
-  for (char letter : std::string_view("ABCD")) {
-    readLineInto(run.channels, kPoolChannel, exam.answerLine);
-    exam.answer.assign({letter, ')', ' '});
-    exam.answer += exam.answerLine;
-    wrapAnswerText(exam.answer, sink);
-    writeEmptyLine(sink);
-  }
-  writeEmptyLine(sink);
+  writeRecordBody(record, sink);
 }
 
 // Both channels stay open: the end of the program closes them and writes out what is left.
-[[noreturn]] void printAnswerKey(Run& run, const PrintedExam& exam) {
-  PrintSink& sink = examSink(run);
+[[noreturn]] void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
+  PrintSink& sink = examSink(channels);
   const bool pages = exam.destination == PrintDestination::Lpt1;
   if (pages) writeFormFeedLine(sink);
   printString(sink, "Answer key", Separator::EndOfStatement);
@@ -103,15 +93,15 @@ void printQuestion(Run& run, PrintedExam& exam) {
 
 }  // namespace
 
-void printExam(Run& run, PrintDestination destination) {
-  PrintedExam exam{destination, 0, {}, {}, {}};
-  while (!atEndOfFile(run.channels, kPoolChannel)) {
-    readLineInto(run.channels, kPoolChannel, run.currentLine);
-    if (!isGroupHeader(run.currentLine)) continue;
-    pickFromGroup(run);
-    if (isQuestionLine(run.currentLine)) printQuestion(run, exam);
+void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination) {
+  PrintedExam exam{destination, 0, {}};
+  // A pool read that fails is reported here, where the printed exam reads its pool.
+  ChannelLineSource pool(channels, kPoolChannel);
+  QuestionRecord drawn;
+  while (!pool.atEnd()) {
+    if (scanToNextDrawn(pool, random, drawn)) printQuestion(channels, exam, drawn);
   }
-  printAnswerKey(run, exam);
+  printAnswerKey(channels, exam);
 }
 
 }  // namespace pellora

@@ -1,7 +1,7 @@
 // The question and answer break rules over arbitrary lines, written to a sink as wide as a disk
 // file, so that no line end but the rules' own is made.
 
-#include "practice/wrapping.h"
+#include "pool/wrapping.h"
 
 #include <cstddef>
 #include <cstdint>

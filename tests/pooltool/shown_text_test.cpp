@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen/print_items.h"
-#include "practice/wrapping.h"
+#include "pool/wrapping.h"
 #include "support/recording_sink.h"
 
 namespace pellora::pooltool {

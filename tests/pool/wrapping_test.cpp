@@ -1,4 +1,4 @@
-#include "practice/wrapping.h"
+#include "pool/wrapping.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/screen/screen.h"
-#include "support/program_run.h"
+#include "support/grid_text.h"
 #include "support/recording_sink.h"
 
 namespace pellora {

@@ -1,7 +1,7 @@
 // Question and answer texts are single long pool lines; these rules cut them at fixed columns so a
 // question looks the same on the screen and on paper.
 
-#include "practice/wrapping.h"
+#include "pool/wrapping.h"
 
 #include <cstddef>
 #include <cstdint>

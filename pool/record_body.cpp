@@ -1,0 +1,31 @@
+#include "pool/record_body.h"
+
+#include <cstddef>
+#include <string>
+
+#include "pool/wrapping.h"
+
+namespace pellora {
+namespace {
+
+void writeEmptyLine(PrintSink& sink) {
+  printString(sink, "", Separator::EndOfStatement);
+}
+
+}  // namespace
+
+void writeRecordBody(const QuestionRecord& record, PrintSink& sink) {
+  wrapQuestionText(record.questionLine, sink);
+  writeEmptyLine(sink);
+  std::string shown;
+  for (std::size_t answer = 0; answer < record.answers.size(); ++answer) {
+    // The pool holds only the answer's text; the letter and ") " are added here.
+    shown.assign({static_cast<char>('A' + answer), ')', ' '});
+    shown += record.answers[answer];
+    wrapAnswerText(shown, sink);
+    writeEmptyLine(sink);
+  }
+  writeEmptyLine(sink);
+}
+
+}  // namespace pellora
