@@ -84,18 +84,11 @@ std::optional<ErrorKind> writeOut(Channel& channel) {
     if (truncateRetrying(channel.fd.get(), 0) != 0) return errorFor(FileOperation::WriteOut, errno);
     channel.emptyingPending = false;
   }
-  std::size_t done = 0;
-  while (done < channel.filled) {
-    const ssize_t written =
-        ::write(channel.fd.get(), channel.buffer.data() + done, channel.filled - done);
-    if (written < 0 && errno == EINTR) continue;
-    // A short write is tried once more for the rest: a full disk then says so itself.
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-      continue;
-    }
-    return written == 0 ? ErrorKind::DiskFull : errorFor(FileOperation::WriteOut, errno);
-  }
+  // A short write is tried once more for the rest: a full disk then says so itself.
+  const int error = writeAll(
+      channel.fd.get(), {reinterpret_cast<const char*>(channel.buffer.data()), channel.filled});
+  if (error == kNothingTaken) return ErrorKind::DiskFull;
+  if (error != 0) return errorFor(FileOperation::WriteOut, error);
   if (channel.filled > 0) channel.wroteData = true;
   channel.filled = 0;
   return std::nullopt;
@@ -123,14 +116,12 @@ std::optional<ErrorKind> finishWriting(Channel& channel) {
 
 void sendToPort(Channel& channel, std::uint8_t code, std::source_location where) {
   PipeSignalHold hold;
-  ssize_t written;
-  do {
-    written = ::write(channel.fd.get(), &code, 1);
-  } while (written < 0 && errno == EINTR);
-  if (written == 1) return;
-  const int error = errno;
-  if (written < 0 && error == EPIPE) hold.takeOwnSignal();
-  raise(written == 0 ? ErrorKind::DeviceUnavailable : errorFor(FileOperation::PrinterWrite, error),
+  const int error =
+      writeAll(channel.fd.get(), std::string_view(reinterpret_cast<const char*>(&code), 1));
+  if (error == 0) return;
+  if (error == EPIPE) hold.takeOwnSignal();
+  raise(error == kNothingTaken ? ErrorKind::DeviceUnavailable
+                               : errorFor(FileOperation::PrinterWrite, error),
         where);
 }
 
@@ -149,10 +140,7 @@ Channel& readChannel(ChannelTable& table, int number, std::source_location where
 
 // The next block of the file, once every byte read ahead has been delivered.
 void readBlock(Channel& channel, std::source_location where) {
-  ssize_t got;
-  do {
-    got = ::read(channel.fd.get(), channel.buffer.data(), kBlockSize);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = readRetrying(channel.fd.get(), channel.buffer.data(), kBlockSize);
   if (got < 0) raise(errorFor(FileOperation::Read, errno), where);
   channel.filled = static_cast<std::size_t>(got);
   channel.next = 0;
@@ -278,16 +266,10 @@ bool sameFileOpen(const ChannelTable& table, const std::string& foldedName,
 std::optional<ErrorKind> seekLogicalEnd(Channel& channel, off_t size) {
   const off_t start = std::max<off_t>(0, size - kEndMarkSearch);
   std::array<std::uint8_t, kEndMarkSearch> tail{};
-  std::size_t got = 0;
-  while (got < static_cast<std::size_t>(size - start)) {
-    const ssize_t n =
-        ::pread(channel.fd.get(), tail.data() + got, static_cast<std::size_t>(size - start) - got,
-                start + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errorFor(FileOperation::OpenAppend, errno);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const ssize_t read =
+      readAllAt(channel.fd.get(), tail.data(), static_cast<std::size_t>(size - start), start);
+  if (read < 0) return errorFor(FileOperation::OpenAppend, errno);
+  const auto got = static_cast<std::size_t>(read);
   off_t position = start + static_cast<off_t>(got);
   const auto mark =
       std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(got), kEndOfDataMark);

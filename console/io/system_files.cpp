@@ -1,11 +1,6 @@
-// The file system and device calls under the channels: descriptors, retries, and how the
-// system's error reports become the errors the user sees.
+// How the system's error reports become the errors the user sees.
 
 #include "console/io/system_files.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <span>
@@ -84,22 +79,6 @@ ErrorKind errorFor(FileOperation operation, int error) {
     if (entry.error == error) return entry.kind;
   }
   return table.otherwise;
-}
-
-int truncateRetrying(int fd, off_t length) {
-  int result;
-  do {
-    result = ::ftruncate(fd, length);
-  } while (result != 0 && errno == EINTR);
-  return result;
-}
-
-int openRetrying(const char* path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path, flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 }  // namespace pellora

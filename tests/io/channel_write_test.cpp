@@ -7,12 +7,16 @@
 #include "console/screen/print_items.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
+#include "support/replaced_calls.h"
 
 namespace pellora {
 namespace {
 
+using testing::CallOutcome;
+using testing::failWith;
 using testing::raisedBy;
 using testing::ScopedChdir;
+using testing::takeAtMost;
 using testing::TempDir;
 using testing::withFileSizeLimit;
 
@@ -177,6 +181,40 @@ TEST_F(ChannelWrite, RunOfBytesIntoAFullDiskKeepsWhatWasTakenAndClosesTheChannel
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(dir.read("FULL.TXT"), std::string(1000, 'd'));
+}
+
+// The write-out of a block as the system answers it: retried through interruptions and short
+// writes, and every failure with its message, keeping what the system took.
+TEST_F(ChannelWrite, WriteOutAsTheSystemAnswers) {
+  struct Case {
+    const char* what;
+    std::deque<CallOutcome> outcomes;
+    std::optional<ErrorKind> error;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"interrupted, then short", {failWith(EINTR), takeAtMost(100), failWith(EINTR)}, {}, 600},
+      {"disk full", {takeAtMost(200), failWith(ENOSPC)}, ErrorKind::DiskFull, 200},
+      {"nothing taken", {takeAtMost(0)}, ErrorKind::DiskFull, 0},
+      {"quota", {failWith(EDQUOT)}, ErrorKind::DiskFull, 0},
+      {"device fault", {takeAtMost(300), failWith(EIO)}, ErrorKind::DeviceIoError, 300},
+  };
+  for (const Case& c : cases) {
+    openChannel(table, "OUT.TXT", kExamChannel, ChannelMode::Write);
+    RawCalls calls = systemCalls();
+    calls.write = testing::scripted(calls.write, c.outcomes);
+    const testing::ReplacedCalls replaced(calls);
+    EXPECT_EQ(raisedBy([&] {
+                writeText(channelSink(table, kExamChannel), std::string(600, 'w'));
+                closeChannel(table, kExamChannel);
+              }),
+              c.error)
+        << c.what;
+    // Only a full disk closes the channel.
+    EXPECT_EQ(table.open[kExamChannel] == nullptr, c.error != ErrorKind::DeviceIoError) << c.what;
+    EXPECT_EQ(dir.read("OUT.TXT"), std::string(c.kept, 'w')) << c.what;
+    raisedBy([&] { closeChannel(table, kExamChannel); });
+  }
 }
 
 TEST_F(ChannelWrite, FormFeedLineAndEmptyLine) {

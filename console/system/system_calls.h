@@ -1,0 +1,86 @@
+#pragma once
+// The system calls that files, printer ports and the terminal make, with the retries every caller
+// needs (an interrupted call, a short write), over one table of raw calls that tests replace to
+// make the calls fail.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace pellora {
+
+// The raw calls, one entry each; tests put failing ones in their place (tests/support).
+struct RawCalls {
+  std::function<ssize_t(int fd, void* into, std::size_t size)> read;
+  std::function<ssize_t(int fd, void* into, std::size_t size, off_t offset)> pread;
+  std::function<ssize_t(int fd, const void* from, std::size_t size)> write;
+  std::function<int(const char* path, int flags, mode_t mode)> open;
+  std::function<int(int fd, off_t length)> ftruncate;
+  std::function<int(pollfd* fds, nfds_t count, int timeoutMs)> poll;
+  // fcntl with a lock command (F_OFD_SETLK and the like).
+  std::function<int(int fd, int command, struct flock* lock)> lock;
+};
+
+// The calls of the system itself.
+RawCalls systemCalls();
+// The table every call below goes through.
+RawCalls& rawCalls();
+
+// What a write gives back besides 0 (all taken) and an errno: the system took no byte and said
+// nothing about why.
+inline constexpr int kNothingTaken = -1;
+
+// Read, retried when a signal interrupts it: the byte count, or -1 with errno set.
+ssize_t readRetrying(int fd, void* into, std::size_t size);
+// Reads at `offset` until `size` bytes or the end of the file: the byte count, or -1 with errno.
+ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset);
+// Writes every byte, through interruptions and short writes; a descriptor that is not blocking is
+// waited on until it takes more. 0, an errno, or kNothingTaken.
+int writeAll(int fd, std::string_view bytes);
+// As writeAll on a descriptor that is not blocking, but ETIMEDOUT when the next byte is not taken
+// within `timeout` (a printer that is off line).
+int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout);
+// Open (created files with `mode`), retried when interrupted: the descriptor, or -1 with errno.
+int openRetrying(const char* path, int flags, mode_t mode = 0666);
+// ftruncate, retried when interrupted: 0, or -1 with errno.
+int truncateRetrying(int fd, off_t length);
+// An exclusive lock on the whole file, held until the descriptor is closed, waited for up to
+// `timeout`; `beforeWait` runs once if it has to wait. 0, EAGAIN when it stayed held by another,
+// or the errno of a failed call. Where the system keeps no locks, 0 at once.
+int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<void()>& beforeWait);
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~FileDescriptor() { close(); }
+  int get() const { return fd_; }
+  // 0, or the errno of a failed close (some file systems report a full disk only here).
+  int close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 || errno == EINTR ? 0 : errno;  // after EINTR the descriptor is gone
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace pellora
