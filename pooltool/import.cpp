@@ -7,7 +7,6 @@
 #include <regex>
 
 #include "pooltool/official_lines.h"
-#include "pooltool/shown_text.h"
 
 namespace pellora::pooltool {
 
@@ -380,13 +379,6 @@ void warnUnmapped(const OfficialLine& line, ImportResult& result) {
   }
 }
 
-// The program shows three lines of a question and four of an answer, and drops the rest.
-void warnCut(int lost, int line, const std::string& what, ImportResult& result) {
-  if (lost <= 0) return;
-  result.warnings.push_back({line, what + " is too long to be shown whole: its last " +
-                                       std::to_string(lost) + " characters are not shown"});
-}
-
 std::string poolText(const std::vector<Group>& groups,
                      const std::map<std::string, Heading>& headings, ImportResult& result) {
   std::string out;
@@ -397,15 +389,10 @@ std::string poolText(const std::vector<Group>& groups,
     }
     writeLine(out, header);
     for (const Question& q : group.questions) {
-      const std::string questionLine = q.id + "|" + q.key + " " + q.text;
-      writeLine(out, questionLine);
-      warnCut(questionCharactersLost(questionLine), q.line, "question " + q.id, result);
+      writeLine(out, q.id + "|" + q.key + " " + q.text);
       for (int k = 0; k < 4; ++k) {
         const std::string answer = safeAnswer(q.answers[static_cast<std::size_t>(k)], q, k, result);
         writeLine(out, answer);
-        warnCut(answerCharactersLost(answer), q.answerLines[static_cast<std::size_t>(k)],
-                std::string("answer ") + static_cast<char>('A' + k) + " of question " + q.id,
-                result);
       }
       if (refersToFigure(q.text)) result.report.figureIds.push_back(q.id);
       ++result.report.questions;

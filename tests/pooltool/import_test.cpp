@@ -155,17 +155,16 @@ TEST(ImportRelease, SubelementGroupCountIsCompared) {
   EXPECT_EQ(result.warnings[0].line, 1);
 }
 
-TEST(ImportRelease, WarnsOfTextThatIsNotShownWholeOrHasNoPcCharacter) {
+TEST(ImportRelease, LongTextIsTakenWholeAndACharacterWithoutPcByteIsNamed) {
   const std::string longText(300, 'x');
   const ImportResult result =
       importOfficial("Errata with \u03bb\n" + release("T1A01 (A)\nWhich \u03bb?\n" + longText +
                                                       "\nA. a\nB. b\nC. c\nD. d\n~~\n"));
   ASSERT_TRUE(result.converted());
-  ASSERT_EQ(result.warnings.size(), 2u);
-  EXPECT_EQ(result.warnings[0].line, 4);
-  EXPECT_NE(result.warnings[0].what.find("not shown"), std::string::npos);
-  EXPECT_EQ(result.warnings[1].line, 5);
-  EXPECT_NE(result.warnings[1].what.find("U+03BB"), std::string::npos);
+  EXPECT_NE(result.pool.find("T1A01|A Which ?? " + longText + "\r\n"), std::string::npos);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 5);
+  EXPECT_NE(result.warnings[0].what.find("U+03BB"), std::string::npos);
 }
 
 struct BrokenCase {
