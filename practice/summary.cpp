@@ -1,6 +1,7 @@
 // The end of every practice run: the results on screen, one record appended to the log, the end.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/io/channels.h"
@@ -24,7 +25,7 @@ void emptyLine(PrintSink& sink) {
   printString(sink, "", Separator::EndOfStatement);
 }
 
-void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
+void writeResults(PrintSink& screen, const RunTally& tally) {
   advanceToColumn(screen, kTitleColumn);
   printString(screen, "Testing Summary", Separator::EndOfStatement);
   emptyLine(screen);
@@ -42,7 +43,9 @@ void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
   }
   emptyLine(screen);  // ends the line of ids
   emptyLine(screen);
+}
 
+void writeGrade(PrintSink& screen, float grade) {
   if (!isPassingGrade(grade)) {
     printString(screen, "Sorry you did not get a passing grade on this test. Your grade was",
                 Separator::Semicolon);
@@ -53,8 +56,6 @@ void writeResults(PrintSink& screen, const RunTally& tally, float grade) {
     printNumber(screen, grade, Separator::Semicolon);
     printString(screen, "% grade!", Separator::EndOfStatement);
   }
-  emptyLine(screen);
-  emptyLine(screen);
 }
 
 void appendLogRecord(Run& run, float grade) {
@@ -85,11 +86,20 @@ void showSummary(Run& run) {
   Console& console = run.io.console;
   ScreenSink screen(console);
   clearScreen(console);
-  // Nothing asked (an "X" at the first question, or a pool without questions) gives no quotient;
-  // we show a grade of 0 with the fail message, since nothing was passed.
-  const float grade = run.tally.asked == 0 ? 0 : gradeOf(run.tally.asked, run.tally.wrong);
-  writeResults(screen, run.tally, grade);
-  appendLogRecord(run, grade);
+  writeResults(screen, run.tally);
+  // Nothing answered (an "X" at the first question, or a pool without a readable question)
+  // gives no grade: no pass or fail message, and no record in the log, which holds only tests
+  // that were taken. The grade's row stays blank, so the rest of the summary keeps its rows.
+  std::optional<float> grade;
+  if (run.tally.asked != 0) grade = gradeOf(run.tally.asked, run.tally.wrong);
+  if (grade) {
+    writeGrade(screen, *grade);
+  } else {
+    emptyLine(screen);
+  }
+  emptyLine(screen);
+  emptyLine(screen);
+  if (grade) appendLogRecord(run, *grade);
   printString(screen, "Press Enter to End", Separator::EndOfStatement);
   promptLine(run.io, "", false);
   throw ProgramEnd{};

@@ -44,7 +44,7 @@ expect_eq "$(sed -n 2p "$log" | tr -cd ' ' | wc -c)" "$misses" "one blank after 
 expect_eq "$(wc -l <"$log")" "3" "three lines in the record"
 cp "$log" "$WORK/first-record"
 
-# A second run, ended by X at the first question, appends after the first record.
+# A second run, ended by X at the first question: nothing answered, so no grade and no record.
 start_pellora "$dir"
 wait_for "Enter your option?" || finish
 type_keys "2"
@@ -53,11 +53,10 @@ wait_for_match "Question # 1\$" || finish
 type_keys "x"
 press Enter
 wait_for "Press Enter to End" || finish
+screen_text | grep -qF "Total Questions : 0" || fail "no totals after X at the first question"
+screen_text | grep -qF "grade" && fail "a grade after X at the first question"
 press Enter
 expect_eq "$(wait_for_exit "$dir")" "0" "exit status of the second run"
-cmp -s <(head -c "$(stat -c %s "$WORK/first-record")" "$log") "$WORK/first-record" ||
-  fail "the first record changed"
-expect_eq "$(wc -l <"$log")" "6" "two records"
-sed -n 4p "$log" | grep -qF "   Questions= 0   Grade=" || fail "second record: $(sed -n 4p "$log")"
+cmp -s "$log" "$WORK/first-record" || fail "the log changed after a run with nothing answered"
 
 finish

@@ -42,7 +42,8 @@ pool_dir() {
 to_answer=("1|option? 1" "Enter|Answer ?")
 to_press_enter=("${to_answer[@]}" "A|Answer ? A" "Enter|Press Enter")
 to_print_menu=("3|option? 3" "Enter|Output an exam to a file")
-to_summary=("${to_answer[@]}" "X|Answer ? X" "Enter|Press Enter to End")
+to_summary=("${to_answer[@]}" "B|Answer ? B" "Enter|Question # 2" "X|Answer ? X"
+  "Enter|Press Enter to End")
 
 # The normal end after a whole practice run.
 dir=$(pool_dir)
@@ -80,7 +81,7 @@ for name in to_answer to_press_enter to_print_menu to_summary; do
   press q
   expect_clean_end "$dir" 0 "Ctrl-C $name"
   if [ "$name" = to_summary ]; then
-    grep -qF "Questions= 0" "$dir/PELLORA.LOG" || fail "the record written before Ctrl-C is lost"
+    grep -qF "Questions= 1" "$dir/PELLORA.LOG" || fail "the record written before Ctrl-C is lost"
   fi
   unset -n road
 done

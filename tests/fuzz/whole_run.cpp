@@ -91,7 +91,16 @@ void practice(std::string_view pool, std::string_view option) {
   const std::string log = dir.read(kLogFile);
   if (dir.exists(kLogFile)) require(endsWithLineEnd(log), "the log ends with CR LF");
   if (end == End::Normal) {
-    require(lineCount(log) == 3, "a normal end leaves one record of three lines");
+    // A run with nothing answered logs nothing; every other leaves one record of three lines.
+    require(!dir.exists(kLogFile) || lineCount(log) == 3,
+            "a normal end leaves one record of three lines or none");
+    if (!movesTheCursor(pool)) {
+      const bool nothingAnswered =
+          pellora::testing::screenText(result.finalScreen).find("Total Questions : 0 ") !=
+          std::string::npos;
+      require(dir.exists(kLogFile) != nothingAnswered,
+              "a record exactly when something was answered");
+    }
   }
 }
 

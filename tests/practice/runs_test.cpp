@@ -224,23 +224,6 @@ TEST_F(Runs, XAfterThreeAnswersWithOneMissGradesTheThree) {
             "\r\n");
 }
 
-TEST_F(Runs, XAtTheFirstQuestionGradesNothingAsZero) {
-  dir.write("tech.txt", poolBytes(fourQuestions()));
-  const ProgramResult result =
-      run("1\r"
-          "X\r"
-          "\r");
-  const Console& screen = result.finalScreen;
-  EXPECT_EQ(rowTextTrimmed(screen, 3), "Total Questions : 0" + spaces(9) + "Total Wrong Answers 0");
-  EXPECT_EQ(rowTextTrimmed(screen, 7), "");
-  EXPECT_EQ(rowTextTrimmed(screen, 9),
-            "Sorry you did not get a passing grade on this test. Your grade was 0 % .");
-  EXPECT_EQ(dir.read(kLogFile),
-            "03-15-2001 14:22:05   Questions= 0   Grade= 0%   Incorrect Questions:\r\n"
-            "\r\n"
-            "\r\n");
-}
-
 std::string groupName(std::size_t group) {
   return "E" + std::to_string(group + 1) + "A";
 }
