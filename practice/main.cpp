@@ -27,6 +27,7 @@ int main() {
   const pellora::TtySetup setup = pellora::detectTty();
   pellora::SystemClock clock;
   int endSignal = 0;
+  int status = 0;
   {
     pellora::TtyTerminal terminal(setup);
     pellora::Platform platform{terminal,
@@ -35,7 +36,7 @@ int main() {
                                {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
                                {},
                                {}};
-    pellora::runProgram(platform);
+    status = pellora::runProgram(platform);
     endSignal = terminal.endSignal();
   }  // the terminal is given back here
   // Ended from outside: once everything is closed and the terminal restored, let the parent see
@@ -44,5 +45,5 @@ int main() {
     std::signal(endSignal, SIG_DFL);
     std::raise(endSignal);
   }
-  return 0;
+  return status;
 }

@@ -8,6 +8,8 @@ namespace pellora {
 
 int runProgram(Platform& platform) {
   Run run(platform);
+  // A failure is reported as one; a break is the user's choice and ends like a normal end.
+  int status = 0;
   try {
     try {
       // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
@@ -19,13 +21,14 @@ int runProgram(Platform& platform) {
     closeAllChannels(run.channels);
   } catch (const RunError& error) {
     stopWithError(run.io, run.channels, run.streams, error);
+    status = 1;
   } catch (const KeyboardBreak& reason) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);
   }
   flushScreen(run.io);
   platform.terminal.writeScreen(run.io.renderer.stopSequence(run.io.console));
   if (platform.onExit) platform.onExit(run.io.console);
-  return 0;
+  return status;
 }
 
 }  // namespace pellora

@@ -19,7 +19,7 @@ expect_eq "$prompt_row" "$((message_row + 2))" "one line passed over before the 
 sleep 0.5
 [ -f "$empty/.e2e-status" ] && fail "the program did not wait for a key"
 press q
-expect_eq "$(wait_for_exit "$empty")" "0" "exit status after the stop"
+expect_eq "$(wait_for_exit "$empty")" "1" "exit status after the stop"
 expect_sane_terminal "$empty"
 
 # Standard output redirected: the message line goes there, and there is no prompt and no wait.
@@ -27,7 +27,7 @@ REDIRECT="> stop.out" start_pellora "$empty"
 wait_for "Enter your option?" || finish
 type_keys "1"
 press Enter
-expect_eq "$(wait_for_exit "$empty")" "0" "exit status with standard output redirected"
+expect_eq "$(wait_for_exit "$empty")" "1" "exit status with standard output redirected"
 grep -q "^File not found in module PELLORAB at address [a-z_]*\.cpp:[0-9]*"$'\r'"\$" "$empty/stop.out" ||
   fail "message line not in the redirected output: $(od -c "$empty/stop.out" | head -5)"
 grep -q $'\e' "$empty/stop.out" && fail "screen sequences in the redirected output"

@@ -67,7 +67,7 @@ for case in "$empty|File not found" "$short|Input past end of file"; do
   steps "1|Enter your option? 1" "Enter|Hit any key to return to system" || finish
   screen_text | grep -q "^$message in module PELLORAB at address " || fail "no '$message' line"
   press Space
-  expect_clean_end "$dir" 0 "the stop with '$message'"
+  expect_clean_end "$dir" 1 "the stop with '$message'"
 done
 
 # Ctrl-C at each prompt: *Break* after the typed text, the key wait, then the end.

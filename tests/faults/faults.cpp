@@ -47,7 +47,7 @@ ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& s
     if (prepare) prepare();
     const ProgramResult result = runScripted(dir, script);
     writeAll(pipe[1], screenText(result.finalScreen));
-    ::_exit(result.status == 0 ? 0 : 1);
+    ::_exit(result.status);
   }
   ::close(pipe[1]);
   ChildOutcome outcome;
@@ -58,7 +58,8 @@ ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& s
   ::close(pipe[0]);
   int status = 0;
   if (child > 0 && ::waitpid(child, &status, 0) == child) {
-    outcome.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.ended = WIFEXITED(status);
+    if (outcome.ended) outcome.status = WEXITSTATUS(status);
   }
   return outcome;
 }

@@ -14,6 +14,7 @@ namespace pellora::testing {
 
 struct ChildOutcome {
   bool ended = false;  // the child came back by itself before its alarm
+  int status = -1;     // the program's exit status, when it ended
   std::string screen;  // screenText of the final screen
 };
 

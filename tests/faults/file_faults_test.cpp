@@ -134,6 +134,7 @@ TEST(ExamFileFaults, AFullDiskKeepsWhatItTook) {
     dir.write("tech.txt", examPool());
     const auto outcome = runInChild(dir.path(), keys("3\r3\r "), diskFullAfter(room));
     ASSERT_TRUE(outcome.ended) << room;
+    EXPECT_EQ(outcome.status, 1) << room;
     EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << room << "\n" << outcome.screen;
     EXPECT_EQ(dir.read(kExamFile), exam.substr(0, room)) << room;
   }
@@ -155,6 +156,7 @@ TEST_P(PoolObstacles, StopWithTheirMessageAtOnce) {
   for (const char* option : {"1", "2", "3"}) {
     const auto outcome = runInChild(dir.path(), keys(std::string(option) + "\r "), {}, 10);
     ASSERT_TRUE(outcome.ended) << "the run did not end: " << option;
+    EXPECT_EQ(outcome.status, 1) << option;
     EXPECT_TRUE(shows(outcome.screen, messageLine(GetParam().message))) << option << "\n"
                                                                         << outcome.screen;
   }

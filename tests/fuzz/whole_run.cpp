@@ -48,9 +48,10 @@ bool movesTheCursor(std::string_view pool) {
 // The error stop and the break are written last, so they are always on the final screen; the
 // normal end's mark is checked where the pool text cannot have moved it away.
 End endOf(const ProgramResult& result, std::string_view normalMark, bool markMayBeGone) {
-  require(result.status == 0, "the exit status is always 0");
   const std::string screen = pellora::testing::screenText(result.finalScreen);
-  if (showsErrorStop(screen)) return End::Error;
+  const bool stopped = showsErrorStop(screen);
+  require(result.status == (stopped ? 1 : 0), "the exit status is 1 after an error stop, else 0");
+  if (stopped) return End::Error;
   if (screen.find("*Break*") != std::string::npos) return End::Break;
   if (!markMayBeGone && screen.find(normalMark) == std::string::npos) {
     std::fprintf(stderr, "final screen:\n%s\n", screen.c_str());

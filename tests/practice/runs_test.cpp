@@ -294,7 +294,7 @@ TEST_F(Runs, AGroupSizePastTheEndOfTheFileStopsTheRun) {
   const ProgramResult result =
       run("2\r"
           " ");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_NE(screenText(result.finalScreen).find("Input past end of file"), std::string::npos)
       << screenText(result.finalScreen);
   EXPECT_FALSE(dir.exists(kLogFile));
@@ -333,7 +333,7 @@ TEST_F(Runs, ALogThatCannotBeOpenedStopsAfterTheGrade) {
       << text;
   EXPECT_NE(text.find("Path/File access error"), std::string::npos) << text;
   EXPECT_EQ(text.find("Press Enter to End"), std::string::npos) << text;
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
 }
 
 TEST_F(Runs, MissesBeyondTheRoomOfTheListStillCount) {

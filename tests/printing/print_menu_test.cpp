@@ -185,7 +185,7 @@ TEST(PrintMenu, MissingPoolStopsBeforeTheMenuIsDrawn) {
   ProgramScript script;
   script.keys = "3\rx";
   const ProgramResult result = runScripted(dir.path(), script);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(menuVisits(result, isPrintMenu).size(), 0u);
   EXPECT_NE(screenText(result.finalScreen).find("File not found in module PELLORAB at address "),
             std::string::npos);
@@ -201,7 +201,7 @@ void expectStopAfterPrintingMessage(const PrintRun& run, std::string_view messag
       rowTextTrimmed(screen, 21).rfind(std::string(message) + " in module PELLORAB at address ", 0),
       0u)
       << screenText(screen);
-  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.result.status, 1);
 }
 
 class AbsentPort : public ::testing::TestWithParam<std::string> {};
