@@ -18,8 +18,6 @@ constexpr std::size_t kAnswerWindowStart = 60;
 constexpr std::size_t kWindowLength = 31;   // offsets 0 to 30
 constexpr std::size_t kNoBlankOffset = 31;  // when the window holds no blank
 constexpr std::int16_t kAnswerContinuationColumn = 4;
-constexpr int kMostQuestionLines = 3;
-constexpr int kMostAnswerLines = 4;
 
 // The offset from `start` (a position from 1) of the first blank among the window's positions.
 std::size_t breakOffset(std::string_view text, std::size_t start) {
@@ -42,6 +40,8 @@ void writeLine(PrintSink& sink, std::string_view text) {
 
 }  // namespace
 
+// A text is written whole: each later line is cut by the rule of the line before it, until the
+// remainder is used up.
 void wrapQuestionText(std::string_view line, PrintSink& sink) {
   if (line.size() <= kQuestionLengthLimit) {
     writeLine(sink, positions(line, kQuestionFirstLineStart, line.size()));
@@ -50,9 +50,8 @@ void wrapQuestionText(std::string_view line, PrintSink& sink) {
   std::size_t end = kQuestionFirstWindowStart + breakOffset(line, kQuestionFirstWindowStart);
   writeLine(sink, positions(line, kQuestionFirstLineStart, end));
   std::string_view rest = line;
-  for (int written = 1; written < kMostQuestionLines; ++written) {
-    // A remainder count of exactly 0 still gives one (empty) line.
-    if (end > rest.size()) return;
+  // A remainder count of exactly 0 still gives one (empty) line.
+  while (end <= rest.size()) {
     rest = rest.substr(end);
     end = kQuestionContinuationWindowStart + breakOffset(rest, kQuestionContinuationWindowStart);
     writeLine(sink, positions(rest, 1, end));
@@ -63,8 +62,7 @@ void wrapAnswerText(std::string_view line, PrintSink& sink) {
   std::size_t end = kAnswerWindowStart + breakOffset(line, kAnswerWindowStart);
   writeLine(sink, positions(line, 1, end));
   std::string_view rest = line;
-  for (int written = 1; written < kMostAnswerLines; ++written) {
-    if (end > rest.size()) return;
+  while (end <= rest.size()) {
     rest = rest.substr(end);
     end = kAnswerWindowStart + breakOffset(rest, kAnswerWindowStart);
     advanceToColumn(sink, kAnswerContinuationColumn);

@@ -7,9 +7,9 @@
 
 namespace pellora {
 
-// `line` is the whole QuestionLine; writes one to three lines from its character 9.
+// `line` is the whole QuestionLine; writes it from its character 9, in as many lines as it takes.
 void wrapQuestionText(std::string_view line, PrintSink& sink);
-// `line` is the display form "A) " + answer; writes one to four lines.
+// `line` is the display form "A) " + answer; writes it whole, later lines from column 4.
 void wrapAnswerText(std::string_view line, PrintSink& sink);
 
 }  // namespace pellora

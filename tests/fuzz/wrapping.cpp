@@ -18,22 +18,21 @@ using pellora::fuzz::require;
 using pellora::testing::RecordingSink;
 
 struct Rule {
-  std::size_t textStart;  // position (from 1) of the first character written
-  std::size_t mostLines;
+  std::size_t textStart;    // position (from 1) of the first character written
   std::size_t firstWindow;  // where the blank search starts in the first piece, from 1
   std::size_t laterWindow;  // and in every later piece
   std::string_view indent;  // what continuation lines begin with
 };
 
 constexpr std::size_t kWindowLength = 31;
-constexpr Rule kQuestion{9, 3, 62, 65, ""};
-constexpr Rule kAnswer{1, 4, 60, 60, "   "};
+constexpr Rule kQuestion{9, 62, 65, ""};
+constexpr Rule kAnswer{1, 60, 60, "   "};
 
 // The pieces of text written, without the indentation of continuation lines.
 std::vector<std::string> piecesOf(const RecordingSink& sink, const Rule& rule) {
   require(sink.current.empty(), "every line written is ended");
   std::vector<std::string> pieces = sink.lines;
-  require(!pieces.empty() && pieces.size() <= rule.mostLines, "one line up to the most lines");
+  require(!pieces.empty(), "at least one line");
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     require(pieces[i].starts_with(rule.indent), "continuation lines are indented");
     pieces[i].erase(0, rule.indent.size());
@@ -57,8 +56,7 @@ void checkPieces(std::string_view line, const std::vector<std::string>& pieces, 
     require(cutAtBlank || piece.size() == window + kWindowLength,
             "a piece ends at the first blank of its window or fills it");
   }
-  require(text.starts_with(joined), "the pieces are the text in order, nothing added");
-  if (pieces.size() < rule.mostLines) require(joined == text, "short of the limit, all is written");
+  require(joined == text, "the pieces are the whole text in order, nothing added or lost");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "console/io/random.h"
 #include "practice/run_state.h"
 #include "support/fixed_clock.h"
+#include "support/long_texts.h"
 #include "support/program_run.h"
 
 namespace pellora {
@@ -222,6 +223,48 @@ TEST_F(Runs, XAfterThreeAnswersWithOneMissGradesTheThree) {
             "03-15-2001 14:22:05   Questions= 3   Grade= 66%   Incorrect Questions:\r\n"
             "G1A01 \r\n"
             "\r\n");
+}
+
+std::string withoutTrailingBlanks(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// Rows from `row` on, one per line.
+void addRows(std::vector<std::pair<int, std::string>>& rows, int row,
+             const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) rows.emplace_back(row++, withoutTrailingBlanks(line));
+}
+
+TEST_F(Runs, QuestionsAndAnswersAreShownWhole) {
+  dir.write("tech.txt", poolBytes(testing::longTextPoolLines()));
+  const ProgramResult result = run("1\rA\rC\r\r");
+
+  std::vector<std::pair<int, std::string>> first{{1, "T1W01" + spaces(60) + "Question # 1"}};
+  addRows(first, 3, testing::kFourLineQuestionLines);
+  addRows(first, 8, testing::kFiveLineAnswerLines);
+  addRows(first, 14, {"B) Stay on the trail", "", "C) Call home", "", "D) Check the weather"});
+  std::vector<std::pair<int, std::string>> second{{1, "T1W02" + spaces(60) + "Question # 2"}};
+  addRows(second, 3, testing::kFiveLineQuestionLines);
+  addRows(second, 9,
+          {"A) Cut the rope", "", "B) Paint the pulley", "", "C) Raise the feed point above reach",
+           "", "D) Close the path"});
+  const struct {
+    std::string id;
+    int promptRow;
+    std::vector<std::pair<int, std::string>> rows;
+  } screens[] = {{"T1W01", 21, first}, {"T1W02", 18, second}};
+  for (const auto& shown : screens) {
+    const Console* screen = findWait(result, [&](const Console& c) {
+      return rowTextTrimmed(c, 1).starts_with(shown.id) && c.cursorRow == shown.promptRow;
+    });
+    ASSERT_NE(screen, nullptr) << shown.id;
+    auto rows = shown.rows;
+    rows.emplace_back(shown.promptRow, "Answer ? ");
+    expectGrid(*screen, gridOf(rows, kYellowOnBlue));
+  }
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 2   Grade= 100%   Incorrect Questions:\r\n\r\n\r\n");
 }
 
 std::string groupName(std::size_t group) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "print_fixture.h"
+#include "support/long_texts.h"
 #include "support/program_run.h"
 
 namespace pellora::testing {
@@ -138,6 +139,25 @@ TEST(PrintedExam, ScreenKeepsThePrintMenuWhileTheExamIsPrinted) {
             std::string(26, ' ') + "Printing Exam. Please wait....");
   EXPECT_EQ(rowTextTrimmed(run.result.finalScreen, 20), "");
   EXPECT_EQ(rowTextTrimmed(run.result.finalScreen, 10), std::string(26, ' ') + "Options");
+}
+
+TEST(PrintedExam, QuestionsAndAnswersArePrintedWhole) {
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, poolBytes(longTextPoolLines()), {.choice = "3"});
+  std::vector<std::string> expected{"T1W01"};
+  auto add = [&](const std::vector<std::string>& more) {
+    expected.insert(expected.end(), more.begin(), more.end());
+  };
+  add(kFourLineQuestionLines);
+  add({""});
+  add(kFiveLineAnswerLines);
+  add({"", "B) Stay on the trail", "", "C) Call home", "", "D) Check the weather", "", "",
+       "T1W02"});
+  add(kFiveLineQuestionLines);
+  add({"", "A) Cut the rope", "", "B) Paint the pulley", "", "C) Raise the feed point above reach",
+       "", "D) Close the path", "", ""});
+  add({"Answer key", "", keyLine("T1W01", "A"), keyLine("T1W02", "C")});
+  EXPECT_EQ(run.examFile, joinLines(expected));
 }
 
 // Ids G001A, G002A, ...: one group of one question each.
