@@ -4,9 +4,9 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include "pooltool/official_lines.h"
+#include "pooltool/text_scan.h"
 
 namespace pellora::pooltool {
 
@@ -43,9 +43,17 @@ struct Subelement {
   std::string text;
 };
 
+// The releases do not break words across lines: a hyphen after a letter or a digit at the end of a
+// line is part of the text ("quarter-" and "wave"), while a blank and a dash at the end of a line
+// (a heading's dash) stand between words.
 std::string joinText(const std::string& sofar, const std::string& more) {
   if (sofar.empty()) return more;
   if (more.empty()) return sofar;
+  const std::size_t size = sofar.size();
+  if (size >= 2 && sofar[size - 1] == '-' &&
+      (isLetter(sofar[size - 2]) || isDigit(sofar[size - 2]))) {
+    return sofar + more;
+  }
   return sofar + " " + more;
 }
 
@@ -89,34 +97,17 @@ class PoolReader {
         endQuestion(line.number, false);
         context_ = Context::None;
         return true;
-      case LineKind::Answer: {
+      case LineKind::Answer:
         usedLines_.push_back(&line);
-        if (q.answersOutOfOrder) return true;
-        const int expected = q.answerCount;  // 0 is A
-        const int letter = line.letter - 'A';
-        if (letter == expected) {
-          if (q.answerCount == 0 && q.text.empty()) {
-            error(q.line, "question " + q.id + " has no question text before its answer A");
-          }
-          q.answerLines[static_cast<std::size_t>(letter)] = line.number;
-          q.answers[static_cast<std::size_t>(letter)] = line.rest;
-          ++q.answerCount;
-          return true;
-        }
-        q.answersOutOfOrder = true;
-        if (expected == 4) {
-          error(line.number, "question " + q.id + " has more than four answers");
-        } else {
-          error(line.number, std::string("answer ") + line.letter + " of question " + q.id +
-                                 " where answer " + static_cast<char>('A' + expected) +
-                                 " was expected");
-        }
+        takeAnswer(q, line, line.letter);
         return true;
-      }
       case LineKind::Text:
       case LineKind::PageNumber:
         usedLines_.push_back(&line);
-        if (q.answerCount == 0) {
+        if (line.gluedLetter != 0 && !q.answersOutOfOrder &&
+            line.gluedLetter - 'A' == q.answerCount && (q.answerCount > 0 || !q.text.empty())) {
+          takeAnswer(q, line, line.gluedLetter);
+        } else if (q.answerCount == 0) {
           q.text = joinText(q.text, line.text);
         } else {
           std::string& answer = q.answers[static_cast<std::size_t>(q.answerCount - 1)];
@@ -132,6 +123,28 @@ class PoolReader {
         return false;
     }
     return false;
+  }
+
+  void takeAnswer(Question& q, const OfficialLine& line, char letter) {
+    if (q.answersOutOfOrder) return;
+    const int expected = q.answerCount;  // 0 is A
+    if (letter - 'A' == expected) {
+      if (q.answerCount == 0 && q.text.empty()) {
+        error(q.line, "question " + q.id + " has no question text before its answer A");
+      }
+      q.answerLines[static_cast<std::size_t>(expected)] = line.number;
+      q.answers[static_cast<std::size_t>(expected)] = line.rest;
+      ++q.answerCount;
+      return;
+    }
+    q.answersOutOfOrder = true;
+    if (expected == 4) {
+      error(line.number, "question " + q.id + " has more than four answers");
+    } else {
+      error(line.number, std::string("answer ") + letter + " of question " + q.id +
+                             " where answer " + static_cast<char>('A' + expected) +
+                             " was expected");
+    }
   }
 
   void takeBetween(const OfficialLine& line) {
@@ -283,10 +296,16 @@ bool questionFollows(const std::vector<OfficialLine>& lines, std::size_t i) {
         break;
       case LineKind::Text:
       case LineKind::PageNumber:
-        hasText = true;
-        break;
+        if (line.gluedLetter == 0 || line.gluedLetter != expected || !hasText) {
+          hasText = true;
+          break;
+        }
+        [[fallthrough]];
       case LineKind::Answer:
-        if (!hasText || line.letter != expected) return false;
+        if (!hasText ||
+            (line.kind == LineKind::Answer ? line.letter : line.gluedLetter) != expected) {
+          return false;
+        }
         if (expected == 'D') return true;
         ++expected;
         break;
@@ -333,9 +352,21 @@ void writeLine(std::string& out, std::string_view line) {
   out += kLineEnd;
 }
 
-bool refersToFigure(const std::string& text) {
-  static const std::regex figure(R"(\bfigure\b)", std::regex::icase);
-  return std::regex_search(text, figure);
+// The figure a question's text refers to: "T-1" in "in figure T-1"; empty when the text speaks
+// of a figure without naming one; nullopt when it speaks of none.
+std::optional<std::string> figureReferredTo(std::string_view text) {
+  const std::size_t word = findWord(text, "figure");
+  if (word == std::string_view::npos) return std::nullopt;
+  std::size_t at = word + 6;
+  if (at < text.size() && text[at] == ' ') ++at;
+  std::size_t end = at;
+  while (end < text.size() && (isUpper(text[end]) || isDigit(text[end]) || text[end] == '-')) {
+    ++end;
+  }
+  while (end > at && text[end - 1] == '-') --end;
+  const std::string_view name = text.substr(at, end - at);
+  if (name.empty() || !isUpper(name[0]) || name.find('-') == std::string_view::npos) return "";
+  return std::string(name);
 }
 
 // An answer line with "[" in position 5 would be taken for a group header by the exam scan.
@@ -352,13 +383,43 @@ std::string safeAnswer(std::string answer, const Question& q, int k, ImportResul
   return answer;
 }
 
+// A subelement has at most one group for each letter of the alphabet.
+constexpr long kMostGroupsInSubelement = 26;
+
+// The count in "[6 Exam Questions - 6 Groups]": the digits just before the word "group" or
+// "groups"; nullopt when there is no such count.
+std::optional<std::string_view> statedGroupCount(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!startsWithNoCase(text.substr(i), "group")) continue;
+    std::size_t end = i + 5;
+    if (end < text.size() && lowerCase(text[end]) == 's') ++end;
+    if (end < text.size() && isWordCharacter(text[end])) continue;
+    std::size_t digitsEnd = i;
+    while (digitsEnd > 0 && text[digitsEnd - 1] == ' ') --digitsEnd;
+    std::size_t digitsStart = digitsEnd;
+    while (digitsStart > 0 && isDigit(text[digitsStart - 1])) --digitsStart;
+    if (digitsStart < digitsEnd) return text.substr(digitsStart, digitsEnd - digitsStart);
+  }
+  return std::nullopt;
+}
+
 void checkSubelements(const std::vector<Subelement>& subelements, const std::vector<Group>& groups,
                       ImportResult& result) {
-  static const std::regex stated(R"(([0-9]+)\s*Groups?\b)", std::regex::icase);
   for (const Subelement& subelement : subelements) {
-    std::smatch match;
-    if (!std::regex_search(subelement.text, match, stated)) continue;
-    const int said = std::stoi(match[1].str());
+    const std::optional<std::string_view> digits = statedGroupCount(subelement.text);
+    if (!digits) continue;
+    long said = 0;
+    for (const char c : *digits) {
+      said = said * 10 + (c - '0');
+      if (said > kMostGroupsInSubelement) break;
+    }
+    if (said > kMostGroupsInSubelement) {
+      result.errors.push_back({subelement.line, "subelement " + subelement.id + " names " +
+                                                    std::string(*digits) +
+                                                    " groups, more than a subelement can have (" +
+                                                    std::to_string(kMostGroupsInSubelement) + ")"});
+      continue;
+    }
     const auto found = std::count_if(groups.begin(), groups.end(), [&](const Group& group) {
       return group.id.starts_with(subelement.id);
     });
@@ -394,7 +455,10 @@ std::string poolText(const std::vector<Group>& groups,
         const std::string answer = safeAnswer(q.answers[static_cast<std::size_t>(k)], q, k, result);
         writeLine(out, answer);
       }
-      if (refersToFigure(q.text)) result.report.figureIds.push_back(q.id);
+      if (const auto figure = figureReferredTo(q.text)) {
+        result.report.figureIds.push_back(q.id);
+        result.report.figureNames.push_back(*figure);
+      }
       ++result.report.questions;
     }
     ++result.report.groups;

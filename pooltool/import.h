@@ -17,6 +17,7 @@ struct ImportReport {
   int questions = 0;
   int withdrawn = 0;                     // withdrawn questions left out
   std::vector<std::string> figureIds;    // questions whose text refers to a figure
+  std::vector<std::string> figureNames;  // for each of figureIds, the figure it names, or ""
   std::vector<std::string> emptyGroups;  // groups left out because every question was withdrawn
 };
 

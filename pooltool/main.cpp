@@ -33,6 +33,12 @@ constexpr std::string_view kUsage =
     "check   checks a pool file against the layout rules and prints one line per problem\n";
 
 std::optional<std::string> readFile(const std::string& name) {
+  // A directory opens as a stream that reads as empty.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
   std::ifstream in(name, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream content;

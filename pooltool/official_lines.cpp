@@ -1,6 +1,6 @@
 #include "pooltool/official_lines.h"
 
-#include <regex>
+#include "pooltool/text_scan.h"
 
 namespace pellora::pooltool {
 
@@ -37,43 +37,115 @@ void dropPageFooter(std::vector<OfficialLine>& lines) {
   }
 }
 
+bool isSeparator(std::string_view text) {
+  return text.size() >= 2 && text.find_first_not_of('~') == std::string_view::npos;
+}
+
+// "T1A01 (C) [97.1]": the id, the key in parentheses, and a rule reference in brackets or none.
+bool readQuestionStart(std::string_view text, OfficialLine& line) {
+  if (!startsWithQuestionId(text)) return false;
+  std::size_t at = 5;
+  if (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || text[at] != '(') return false;
+  const std::size_t close = text.find(')', at + 1);
+  if (close == std::string_view::npos) return false;
+  std::size_t end = close + 1;
+  if (end < text.size() && text[end] == ' ') ++end;
+  if (end < text.size() && (text[end] != '[' || text.back() != ']' || text.size() - end < 2)) {
+    return false;
+  }
+  line.id = std::string(text.substr(0, 5));
+  line.key = trimmed(std::string(text.substr(at + 1, close - at - 1)));
+  return true;
+}
+
+bool readWithdrawn(std::string_view text, OfficialLine& line) {
+  if (!startsWithQuestionId(text) || (text.size() > 5 && isWordCharacter(text[5]))) return false;
+  if (findWord(text, "deleted", 5) == std::string_view::npos &&
+      findWord(text, "withdrawn", 5) == std::string_view::npos) {
+    return false;
+  }
+  line.id = std::string(text.substr(0, 5));
+  return true;
+}
+
+bool readSubelement(std::string_view text, OfficialLine& line) {
+  constexpr std::string_view word = "subelement";
+  if (!startsWithNoCase(text, word)) return false;
+  std::size_t at = word.size();
+  if (at < text.size() && isWordCharacter(text[at])) return false;
+  if (at < text.size() && text[at] == ' ') ++at;
+  if (at + 1 < text.size() && isLetter(text[at]) && isDigit(text[at + 1])) {
+    line.id = std::string(text.substr(at, 2));
+  }
+  return true;
+}
+
+// "T1A Purpose ...", "T1A - Purpose ..." or "T1A" alone.
+bool readHeading(std::string_view text, OfficialLine& line) {
+  if (text.size() < 3 || !isUpper(text[0]) || !isDigit(text[1]) || !isUpper(text[2])) {
+    return false;
+  }
+  constexpr std::string_view marks = " :.-";
+  if (text.size() > 3 && marks.find(text[3]) == std::string_view::npos) return false;
+  line.id = std::string(text.substr(0, 3));
+  const std::size_t rest = text.find_first_not_of(marks, 3);
+  if (rest != std::string_view::npos) line.rest = std::string(text.substr(rest));
+  return true;
+}
+
+bool readAnswer(std::string_view text, OfficialLine& line) {
+  if (text.size() < 2 || text[0] < 'A' || text[0] > 'D' || (text[1] != '.' && text[1] != ')')) {
+    return false;
+  }
+  if (text.size() > 2 && text[2] != ' ') {
+    // "D.A spotting network": the letter glued to its text. Whether that is an answer depends
+    // on the letter the question expects next; "A.C. power" is an abbreviation, never one.
+    if (text[1] == '.' && !(text.size() > 3 && isLetter(text[2]) && text[3] == '.')) {
+      line.gluedLetter = text[0];
+      line.rest = std::string(text.substr(2));
+    }
+    return false;
+  }
+  line.letter = text[0];
+  if (text.size() > 3) line.rest = std::string(text.substr(3));
+  return true;
+}
+
+bool isPageNumber(std::string_view text) {
+  if (startsWithNoCase(text, "page ")) text.remove_prefix(5);
+  const auto digits = [&text] {
+    std::size_t count = 0;
+    while (count < text.size() && isDigit(text[count])) ++count;
+    text.remove_prefix(count);
+    return count > 0;
+  };
+  if (!digits()) return false;
+  if (text.empty()) return true;
+  if (!startsWithNoCase(text, " of ")) return false;
+  text.remove_prefix(4);
+  return digits() && text.empty();
+}
+
 }  // namespace
 
 void classify(OfficialLine& line) {
-  static const std::regex separator(R"(^~{2,}$)");
-  static const std::regex question(R"(^([A-Z][0-9][A-Z][0-9]{2}) ?\(([^)]*)\) ?(\[.*\])?$)");
-  static const std::regex withdrawn(R"(^([A-Z][0-9][A-Z][0-9]{2})\b.*\b(deleted|withdrawn)\b)",
-                                    std::regex::icase);
-  static const std::regex subelement(R"(^SUBELEMENT\b ?([A-Z][0-9])?)", std::regex::icase);
-  static const std::regex heading(R"(^([A-Z][0-9][A-Z])(?:$|[ :.-]+(.*)$))");
-  static const std::regex answer(R"(^([A-D])[.)](?: (.*))?$)");
-  static const std::regex pageNumber(R"(^(?:page )?[0-9]+(?: of [0-9]+)?$)", std::regex::icase);
-
-  const std::string& text = line.text;
-  std::smatch match;
+  const std::string_view text = line.text;
   if (text.empty()) {
     line.kind = LineKind::Blank;
-  } else if (std::regex_match(text, separator)) {
+  } else if (isSeparator(text)) {
     line.kind = LineKind::Separator;
-  } else if (std::regex_match(text, match, question)) {
+  } else if (readQuestionStart(text, line)) {
     line.kind = LineKind::QuestionStart;
-    line.id = match[1].str();
-    line.key = trimmed(match[2].str());
-  } else if (std::regex_search(text, match, withdrawn)) {
+  } else if (readWithdrawn(text, line)) {
     line.kind = LineKind::Withdrawn;
-    line.id = match[1].str();
-  } else if (std::regex_search(text, match, subelement)) {
+  } else if (readSubelement(text, line)) {
     line.kind = LineKind::Subelement;
-    line.id = match[1].str();
-  } else if (std::regex_match(text, match, heading)) {
+  } else if (readHeading(text, line)) {
     line.kind = LineKind::Heading;
-    line.id = match[1].str();
-    line.rest = match[2].str();
-  } else if (std::regex_match(text, match, answer)) {
+  } else if (readAnswer(text, line)) {
     line.kind = LineKind::Answer;
-    line.letter = match[1].str()[0];
-    line.rest = match[2].str();
-  } else if (std::regex_match(text, pageNumber)) {
+  } else if (isPageNumber(text)) {
     line.kind = LineKind::PageNumber;
   } else {
     line.kind = LineKind::Text;

@@ -27,10 +27,11 @@ struct OfficialLine {
   std::string text;  // code page 437, blanks collapsed, trimmed
   std::vector<Unmapped> unmapped;
   LineKind kind = LineKind::Blank;
-  std::string id;    // question id, group id or subelement id
-  std::string key;   // QuestionStart: what stands in the parentheses
-  char letter = 0;   // Answer: A to D
-  std::string rest;  // Answer: its text; Heading: the heading text after the group id
+  std::string id;        // question id, group id or subelement id
+  std::string key;       // QuestionStart: what stands in the parentheses
+  char letter = 0;       // Answer: A to D
+  char gluedLetter = 0;  // Text: starts "A." to "D." with no blank after it, which may be an answer
+  std::string rest;      // Answer and glued letter: its text; Heading: the text after the group id
 };
 
 std::vector<OfficialLine> readOfficialLines(std::string_view bytes, SourceEncoding encoding);

@@ -102,6 +102,42 @@ TEST(ImportRelease, SameResultFromCrLfAndFromWindows1252) {
                    "\r\n"));
 }
 
+// The published layout as `pdftotext -layout` gives it: a hyphen that ends a line, a dash that
+// ends a heading's line, and an answer letter glued to its text.
+const std::vector<std::string> kGeneralPool = {
+    "G2E [    4] Digital modes: beacons, spotting networks - and the relay of messages",
+    "G2E01|B Which antenna is a quarter-wave ground plane?",
+    "A closed loop",
+    "A vertical with four radials",
+    "A long wire",
+    "A dish",
+    "G2E02|D What does a spotting network pass from station to station?",
+    "Weather maps",
+    "Recordings of each contact",
+    "Pictures of the operators",
+    "A report of each station heard, with its frequency",
+    "G2E03|A About how long is a 1/2-wavelength dipole cut for 20 metres?",
+    "10 metres",
+    "20 metres",
+    "5 metres",
+    "40 metres",
+    "G2E04|C Which part of figure G2-1 sets the six-character identifier of the beacon?",
+    "Part 1",
+    "Part 2",
+    "Part 3",
+    "Part 4",
+};
+
+TEST(ImportRelease, PublishedLayoutWithHyphensDashesAndAGluedLetter) {
+  const ImportResult result = importOfficial(fixture("general_layout.txt"));
+  ASSERT_TRUE(result.converted()) << result.errors.front().line << ": "
+                                  << result.errors.front().what;
+  EXPECT_EQ(result.pool, joined(kGeneralPool, "\r\n"));
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front().what;
+  EXPECT_EQ(result.report.figureIds, std::vector<std::string>{"G2E04"});
+  EXPECT_EQ(result.report.figureNames, std::vector<std::string>{"G2-1"});
+}
+
 // One question of group T1A around `body`, which starts at line 3 of the release.
 std::string release(const std::string& body) {
   return "T1A Terms\n\n" + body;
@@ -167,6 +203,58 @@ TEST(ImportRelease, LongTextIsTakenWholeAndACharacterWithoutPcByteIsNamed) {
   EXPECT_NE(result.warnings[0].what.find("U+03BB"), std::string::npos);
 }
 
+struct AnswerCase {
+  const char* name;
+  std::string body;                 // question text and answers of T1A01
+  std::vector<std::string> record;  // the question line and four answers it must give
+};
+
+class AnswerLines : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerLines, GiveTheRecord) {
+  const ImportResult result = importOfficial(release("T1A01 (A)\n" + GetParam().body + "~~\n"));
+  ASSERT_TRUE(result.converted()) << result.errors.front().line << ": "
+                                  << result.errors.front().what;
+  std::vector<std::string> lines = {"T1A [    1] Terms"};
+  lines.insert(lines.end(), GetParam().record.begin(), GetParam().record.end());
+  EXPECT_EQ(result.pool, joined(lines, "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnswerLines,
+    ::testing::Values(
+        AnswerCase{"GluedD",
+                   "Q?\nA. a\nB. b\nC. c\nD.d glued\n",
+                   {"T1A01|A Q?", "a", "b", "c", "d glued"}},
+        AnswerCase{"GluedAThenB",
+                   "Q?\nA.a glued\nB.b glued\nC. c\nD. d\n",
+                   {"T1A01|A Q?", "a glued", "b glued", "c", "d"}},
+        AnswerCase{"GluedLetterNotExpectedNextIsText",
+                   "Q?\nA. a\nB. b or\nD.x\nC. c\nD. d\n",
+                   {"T1A01|A Q?", "a", "b or D.x", "c", "d"}},
+        AnswerCase{"AbbreviationIsText",
+                   "Is it\nA.C. power?\nA. a\nB. b, fed by\nC.D. mains\n"
+                   "C. c\nD. d\n",
+                   {"T1A01|A Is it A.C. power?", "a", "b, fed by C.D. mains", "c", "d"}},
+        AnswerCase{"HyphenAfterLetterOrDigitJoinsWithoutBlank",
+                   "A quarter-\nwave or 1/2-\nwave?\nA. six-\ncharacter\nB. b -\nc\nC. --\nd\n"
+                   "D. d\n",
+                   {"T1A01|A A quarter-wave or 1/2-wave?", "six-character", "b - c", "-- d", "d"}},
+        AnswerCase{"LongLines",
+                   "Q?\nA. " + std::string(40000, 'a') + "\nB. b\nC. c\nD. d\n",
+                   {"T1A01|A Q?", std::string(40000, 'a'), "b", "c", "d"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ImportRelease, LongSeparatorAndHeadingLinesAreRead) {
+  const std::string longHeading = "T1A " + std::string(40000, 'h');
+  const ImportResult result =
+      importOfficial(longHeading + "\n" + kGoodQuestion.substr(0, kGoodQuestion.size() - 3) +
+                     std::string(40000, '~') + "\n" + std::string(40000, 'x') + "\n");
+  ASSERT_TRUE(result.converted()) << result.errors.front().what;
+  EXPECT_EQ(result.report.questions, 1);
+  EXPECT_NE(result.pool.find(std::string(40000, 'h')), std::string::npos);
+}
+
 struct BrokenCase {
   const char* name;
   std::string body;  // from line 3 of the release
@@ -222,6 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "T1A03 (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n",
                    12, "answer A outside a question"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ImportRelease, GroupCountTooLargeIsAFaultOfItsLine) {
+  const ImportResult result = importOfficial(
+      "SUBELEMENT T1 - RULES [6 Exam Questions - 99999999999 Groups]\n" + release(kGoodQuestion));
+  ASSERT_FALSE(result.converted());
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0].line, 1);
+  EXPECT_NE(result.errors[0].what.find("names 99999999999 groups"), std::string::npos);
+}
 
 TEST(ImportRelease, ReleaseWithoutQuestionsFails) {
   const ImportResult result =
