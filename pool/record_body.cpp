@@ -1,6 +1,7 @@
 #include "pool/record_body.h"
 
 #include <cstddef>
+#include <source_location>
 #include <string>
 
 #include "pool/wrapping.h"
@@ -8,8 +9,9 @@
 namespace pellora {
 namespace {
 
-void writeEmptyLine(PrintSink& sink) {
-  printString(sink, "", Separator::EndOfStatement);
+// A failed write is reported where the line was asked for.
+void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current()) {
+  printString(sink, "", Separator::EndOfStatement, where);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <source_location>
 #include <string>
 
 namespace pellora {
@@ -34,8 +35,10 @@ std::string_view positions(std::string_view text, std::size_t from, std::size_t 
   return text.substr(from - 1, to - from + 1);
 }
 
-void writeLine(PrintSink& sink, std::string_view text) {
-  printString(sink, text, Separator::EndOfStatement);
+// A failed write is reported where the line was asked for.
+void writeLine(PrintSink& sink, std::string_view text,
+               std::source_location where = std::source_location::current()) {
+  printString(sink, text, Separator::EndOfStatement, where);
 }
 
 }  // namespace

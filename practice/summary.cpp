@@ -63,7 +63,7 @@ void appendLogRecord(Run& run, float grade) {
   const std::string date = dateText(run.clock);
   const std::string time = timeText(run.clock);
   openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
-  PrintSink& log = channelSink(run.channels, kPoolChannel);
+  ChannelSink log = channelSink(run.channels, kPoolChannel);
   for (const std::string& line : logRecord(date, time, run.tally, grade)) {
     printString(log, line, Separator::EndOfStatement);
   }

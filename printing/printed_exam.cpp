@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -50,20 +51,22 @@ struct PrintedExam {
   std::deque<ExamKeyEntry> key;
 };
 
-PrintSink& examSink(ChannelTable& channels) {
+ChannelSink examSink(ChannelTable& channels) {
   return channelSink(channels, kExamChannel);
 }
 
-void writeEmptyLine(PrintSink& sink) {
-  printString(sink, "", Separator::EndOfStatement);
+// A failed write is reported where the line was asked for.
+void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current()) {
+  printString(sink, "", Separator::EndOfStatement, where);
 }
 
-void writeFormFeedLine(PrintSink& sink) {
-  printString(sink, "\x0c", Separator::EndOfStatement);
+void writeFormFeedLine(PrintSink& sink,
+                       std::source_location where = std::source_location::current()) {
+  printString(sink, "\x0c", Separator::EndOfStatement, where);
 }
 
 void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionRecord& record) {
-  PrintSink& sink = examSink(channels);
+  ChannelSink sink = examSink(channels);
   ++exam.questionsOnPage;
   if (exam.questionsOnPage == kQuestionsPerPage + 1 && exam.destination == PrintDestination::Lpt1) {
     writeFormFeedLine(sink);
@@ -77,7 +80,7 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
 
 // Both channels stay open: the end of the program closes them and writes out what is left.
 [[noreturn]] void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
-  PrintSink& sink = examSink(channels);
+  ChannelSink sink = examSink(channels);
   const bool pages = exam.destination == PrintDestination::Lpt1;
   if (pages) writeFormFeedLine(sink);
   printString(sink, "Answer key", Separator::EndOfStatement);

@@ -2,11 +2,14 @@
 // How print items are laid out on any sink: the screen and every channel write through these.
 
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 namespace pellora {
 
 // What print items are written to. The screen is one sink, every channel open for writing another.
+// Each write carries the place of the statement that wrote, where a failing write (a full disk, a
+// printer off line) is reported.
 class PrintSink {
  public:
   virtual ~PrintSink() = default;
@@ -14,11 +17,21 @@ class PrintSink {
   virtual std::uint8_t column() const = 0;
   // Columns per line, 1-255; 255 means the line has no limit.
   virtual int lineWidth() const = 0;
-  virtual void writeByte(std::uint8_t code) = 0;
-  // The bytes in order, as that many writeByte calls would write them; a sink may take them at
-  // once.
-  virtual void writeBytes(std::string_view bytes);
-  virtual void endLine() = 0;
+  void writeByte(std::uint8_t code, std::source_location where = std::source_location::current()) {
+    putByte(code, where);
+  }
+  // The bytes in order, as that many writeByte calls would write them.
+  void writeBytes(std::string_view bytes,
+                  std::source_location where = std::source_location::current()) {
+    putBytes(bytes, where);
+  }
+  void endLine(std::source_location where = std::source_location::current()) { putLineEnd(where); }
+
+ protected:
+  virtual void putByte(std::uint8_t code, const std::source_location& where) = 0;
+  // Byte by byte unless the sink takes a run at once.
+  virtual void putBytes(std::string_view bytes, const std::source_location& where);
+  virtual void putLineEnd(const std::source_location& where) = 0;
 };
 
 inline constexpr int kUnlimitedWidth = 255;
@@ -26,9 +39,12 @@ inline constexpr int kUnlimitedWidth = 255;
 // What follows a print item.
 enum class Separator { Semicolon, Comma, EndOfStatement };
 
-void printString(PrintSink& sink, std::string_view text, Separator separator);
-void printNumber(PrintSink& sink, float value, Separator separator);
+void printString(PrintSink& sink, std::string_view text, Separator separator,
+                 std::source_location where = std::source_location::current());
+void printNumber(PrintSink& sink, float value, Separator separator,
+                 std::source_location where = std::source_location::current());
 // The column advance to 1-based column `column`.
-void advanceToColumn(PrintSink& sink, std::int16_t column);
+void advanceToColumn(PrintSink& sink, std::int16_t column,
+                     std::source_location where = std::source_location::current());
 
 }  // namespace pellora

@@ -55,10 +55,13 @@ class ScreenSink final : public PrintSink {
   explicit ScreenSink(Console& console) : console_(console) {}
   std::uint8_t column() const override;
   int lineWidth() const override { return kScreenColumns; }
-  void writeByte(std::uint8_t code) override { writeScreenByte(console_, code); }
-  void endLine() override { screenLineEnd(console_); }
 
  private:
+  void putByte(std::uint8_t code, const std::source_location&) override {
+    writeScreenByte(console_, code);
+  }
+  void putLineEnd(const std::source_location&) override { screenLineEnd(console_); }
+
   Console& console_;
 };
 

@@ -20,7 +20,8 @@ using testing::takeAtMost;
 using testing::TempDir;
 using testing::withFileSizeLimit;
 
-void writeText(PrintSink& sink, std::string_view text) {
+// A sink is a handle on its channel: a copy writes to the same channel.
+void writeText(ChannelSink sink, std::string_view text) {
   for (const char c : text) sink.writeByte(static_cast<std::uint8_t>(c));
 }
 
@@ -29,7 +30,8 @@ class ChannelWrite : public ::testing::Test {
   // Writes `text` and a line end to `name` through a channel in `mode`, then closes it.
   void writeLine(std::string_view name, ChannelMode mode, std::string_view text) {
     openChannel(table, name, kExamChannel, mode);
-    printString(channelSink(table, kExamChannel), text, Separator::EndOfStatement);
+    ChannelSink sink = channelSink(table, kExamChannel);
+    printString(sink, text, Separator::EndOfStatement);
     closeChannel(table, kExamChannel);
   }
 
@@ -118,7 +120,7 @@ TEST_F(ChannelWrite, BytesGoOutInBlocksAndTheRestAtClose) {
 
 TEST_F(ChannelWrite, ColumnCountsPrintableBytesSinceTheLastCarriageReturn) {
   openChannel(table, "COL.TXT", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   EXPECT_EQ(sink.lineWidth(), kUnlimitedWidth);
   EXPECT_EQ(sink.column(), 0);
   writeText(sink, "abc");
@@ -151,8 +153,8 @@ TEST_F(ChannelWrite, RunsOfBytesWriteAsByteByByte) {
   };
   openChannel(table, "RUNS.TXT", kExamChannel, ChannelMode::Write);
   openChannel(table, "BYTES.TXT", kPoolChannel, ChannelMode::Write);
-  PrintSink& runs = channelSink(table, kExamChannel);
-  PrintSink& bytes = channelSink(table, kPoolChannel);
+  ChannelSink runs = channelSink(table, kExamChannel);
+  ChannelSink bytes = channelSink(table, kPoolChannel);
   for (const std::string& piece : pieces) {
     SCOPED_TRACE(piece.substr(0, 12));
     runs.writeBytes(piece);
@@ -169,7 +171,7 @@ TEST_F(ChannelWrite, RunOfBytesIntoAFullDiskKeepsWhatWasTakenAndClosesTheChannel
   const int status = withFileSizeLimit(1000, [] {
     ChannelTable channels{{"", ""}};
     openChannel(channels, "FULL.TXT", kExamChannel, ChannelMode::Write);
-    PrintSink& sink = channelSink(channels, kExamChannel);
+    ChannelSink sink = channelSink(channels, kExamChannel);
     try {
       sink.writeBytes(std::string(1500, 'd'));
     } catch (const RunError& error) {
@@ -219,7 +221,7 @@ TEST_F(ChannelWrite, WriteOutAsTheSystemAnswers) {
 
 TEST_F(ChannelWrite, FormFeedLineAndEmptyLine) {
   openChannel(table, "FF.TXT", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   printString(sink, "\f", Separator::EndOfStatement);
   EXPECT_EQ(sink.column(), 0);
   printString(sink, "", Separator::EndOfStatement);
@@ -230,7 +232,7 @@ TEST_F(ChannelWrite, FormFeedLineAndEmptyLine) {
 TEST_F(ChannelWrite, LongItemStaysOnTheLineOfADiskFile) {
   const std::string item(100, 'w');
   openChannel(table, "LONG.TXT", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   printString(sink, item, Separator::EndOfStatement);
   advanceToColumn(sink, 4);
   printString(sink, item, Separator::EndOfStatement);
@@ -342,7 +344,7 @@ TEST_F(ChannelWrite, DiskFullAtABlockKeepsWhatWasTakenAndClosesTheChannel) {
   const int status = withFileSizeLimit(1000, [] {
     ChannelTable channels{{"", ""}};
     openChannel(channels, "FULL.TXT", kExamChannel, ChannelMode::Write);
-    PrintSink& sink = channelSink(channels, kExamChannel);
+    ChannelSink sink = channelSink(channels, kExamChannel);
     int written = 0;
     try {
       for (; written < 1500; ++written) sink.writeByte('d');

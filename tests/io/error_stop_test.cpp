@@ -27,7 +27,8 @@ class ErrorStop : public ::testing::Test {
   void SetUp() override {
     io.onKeyWait = [this](const Console& console) { keyWaits.push_back(console); };
     openChannel(table, "LOG.TXT", kPoolChannel, ChannelMode::Append);
-    printString(channelSink(table, kPoolChannel), "partial", Separator::Semicolon);
+    ChannelSink sink = channelSink(table, kPoolChannel);
+    printString(sink, "partial", Separator::Semicolon);
   }
   StandardStreams streams(bool inputIsTerminal, bool outputIsTerminal) {
     return {inputIsTerminal, outputIsTerminal,
@@ -127,8 +128,10 @@ TEST_F(ErrorStop, FailureWhileClosingIsPassedOver) {
     ChannelTable channels{{"", ""}};
     openChannel(channels, "A.TXT", 1, ChannelMode::Write);
     openChannel(channels, "B.TXT", 2, ChannelMode::Write);
-    printString(channelSink(channels, 1), "too long", Separator::Semicolon);
-    printString(channelSink(channels, 2), "ok", Separator::Semicolon);
+    ChannelSink first = channelSink(channels, 1);
+    ChannelSink second = channelSink(channels, 2);
+    printString(first, "too long", Separator::Semicolon);
+    printString(second, "ok", Separator::Semicolon);
     std::string written;
     const StandardStreams redirected{true, false, [&](std::string_view b) { written.append(b); }};
     try {

@@ -54,7 +54,7 @@ TEST_F(PrinterPort, EveryByteArrivesInOrder) {
   std::string all;
   for (int code = 0; code < 256; ++code) all.push_back(static_cast<char>(code));
   openChannel(table, "LPT1:BIN", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   for (const char c : all) sink.writeByte(static_cast<std::uint8_t>(c));
   EXPECT_EQ(lpt1.received(), all);  // unbuffered: there before the close
   closeChannel(table, kExamChannel);
@@ -67,7 +67,8 @@ TEST_F(PrinterPort, NameFormsOfThePorts) {
       {"LPT2:BIN", 2}, {"lpt2:bin", 2},   {"LPT2:   ", 2}};
   for (auto [name, port] : cases) {
     openChannel(table, name, kExamChannel, ChannelMode::Write);
-    printString(channelSink(table, kExamChannel), name, Separator::Semicolon);
+    ChannelSink sink = channelSink(table, kExamChannel);
+    printString(sink, name, Separator::Semicolon);
     closeChannel(table, kExamChannel);
     EXPECT_EQ((port == 1 ? lpt1 : lpt2).received(), name);
   }
@@ -77,7 +78,7 @@ TEST_F(PrinterPort, NameFormsOfThePorts) {
 TEST_F(PrinterPort, LongItemMovesToTheNextLineUnlessAtColumnZero) {
   const std::string item(100, 'p');
   openChannel(table, "LPT1:BIN", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   EXPECT_EQ(sink.lineWidth(), 80);
   printString(sink, item, Separator::EndOfStatement);
   advanceToColumn(sink, 4);
@@ -88,7 +89,7 @@ TEST_F(PrinterPort, LongItemMovesToTheNextLineUnlessAtColumnZero) {
 
 TEST_F(PrinterPort, BackspaceMovesTheColumnBack) {
   openChannel(table, "LPT1:BIN", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   sink.writeByte('a');
   sink.writeByte('b');
   sink.writeByte(8);
@@ -117,7 +118,7 @@ TEST_F(PrinterPort, UnavailablePorts) {
 
 TEST_F(PrinterPort, ReaderGoneIsUnavailableAndDoesNotEndTheProcess) {
   openChannel(table, "LPT2:BIN", kExamChannel, ChannelMode::Write);
-  PrintSink& sink = channelSink(table, kExamChannel);
+  ChannelSink sink = channelSink(table, kExamChannel);
   sink.writeByte('x');
   lpt2.dropReader();
   EXPECT_EQ(raisedBy([&] { sink.writeByte('y'); }), ErrorKind::DeviceUnavailable);

@@ -8,6 +8,7 @@
 #include "print_fixture.h"
 #include "support/long_texts.h"
 #include "support/program_run.h"
+#include "support/replaced_calls.h"
 
 namespace pellora::testing {
 namespace {
@@ -246,6 +247,47 @@ INSTANTIATE_TEST_SUITE_P(Destinations, PoolWithoutGroups,
                                                        "\x0c\r\nAnswer key\r\n\r\n\x0c\r\n"},
                                            KeyOnlyCase{"2", Port::Lpt2, "Answer key\r\n\r\n"},
                                            KeyOnlyCase{"3", Port::File, "Answer key\r\n\r\n"}));
+
+// Where the stop says the failing write was, when LPT2 takes `taken` bytes and then reports a
+// fault: the file and line after " at address ".
+std::string placeOfFailureAfter(std::size_t taken) {
+  RawCalls calls = systemCalls();
+  calls.write = [real = calls.write, left = std::make_shared<std::size_t>(taken)](
+                    int fd, const void* bytes, std::size_t size) -> ssize_t {
+    if (*left == 0) {
+      errno = EIO;
+      return -1;
+    }
+    const ssize_t written = real(fd, bytes, std::min(size, *left));
+    if (written > 0) *left -= static_cast<std::size_t>(written);
+    return written;
+  };
+  const ReplacedCalls replaced(calls);
+  TempDir dir;
+  const PrintRun run = printFromTech(dir, kPool, {.choice = "2"});
+  const std::string stop = screenText(run.result.finalScreen);
+  const std::string lead = "Device fault in module PELLORAB at address ";
+  const std::size_t at = stop.find(lead);
+  if (at == std::string::npos) return "no stop: " + stop;
+  return stop.substr(at + lead.size(), stop.find('\n', at) - at - lead.size());
+}
+
+TEST(PrintedExam, AFailedWriteNamesTheStatementThatWrote) {
+  const std::string exam = joinLines(expectedExam(Port::Lpt2));
+  const std::string id = placeOfFailureAfter(0);
+  const std::string question = placeOfFailureAfter(exam.find("Third question"));
+  const std::string answer = placeOfFailureAfter(exam.find("A) Wrong one"));
+  const std::string heading = placeOfFailureAfter(exam.find("Answer key"));
+  const std::string key = placeOfFailureAfter(exam.find("T1A03     "));
+  EXPECT_EQ(id.rfind("printed_exam.cpp:", 0), 0u) << id;
+  EXPECT_EQ(question.rfind("wrapping.cpp:", 0), 0u) << question;
+  EXPECT_EQ(answer.rfind("wrapping.cpp:", 0), 0u) << answer;
+  EXPECT_NE(answer, question);
+  EXPECT_EQ(heading.rfind("printed_exam.cpp:", 0), 0u) << heading;
+  EXPECT_EQ(key.rfind("printed_exam.cpp:", 0), 0u) << key;
+  EXPECT_NE(id, heading);
+  EXPECT_NE(heading, key);
+}
 
 }  // namespace
 }  // namespace pellora::testing

@@ -13,8 +13,10 @@ class RecordingSink final : public PrintSink {
  public:
   std::uint8_t column() const override { return static_cast<std::uint8_t>(current.size()); }
   int lineWidth() const override { return kUnlimitedWidth; }
-  void writeByte(std::uint8_t code) override { current.push_back(static_cast<char>(code)); }
-  void endLine() override {
+  void putByte(std::uint8_t code, const std::source_location&) override {
+    current.push_back(static_cast<char>(code));
+  }
+  void putLineEnd(const std::source_location&) override {
     lines.push_back(current);
     current.clear();
   }

@@ -1,6 +1,6 @@
 // How the system's error reports become the errors the user sees.
 
-#include "console/io/system_files.h"
+#include "console/io/file_errors.h"
 
 #include <cerrno>
 #include <span>
