@@ -8,17 +8,14 @@
 
 #include "console/io/clock.h"
 #include "console/keyboard/tty_terminal.h"
+#include "console/system/system_calls.h"
 #include "practice/run_state.h"
 
 namespace {
 
 void writeStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // nowhere left to report to
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // A failure is passed over: there is nowhere left to report it to.
+  [[maybe_unused]] const int ignored = pellora::writeAll(STDOUT_FILENO, bytes);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ int runProgram(Platform& platform) {
   } catch (const KeyboardBreak& reason) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);
   }
-  flushScreen(run.io);
-  platform.terminal.writeScreen(run.io.renderer.stopSequence(run.io.console));
+  finishScreen(run.io);
   if (platform.onExit) platform.onExit(run.io.console);
   return status;
 }

@@ -8,10 +8,23 @@
 
 namespace pellora {
 
-void flushScreen(ConsoleIo& io) {
+namespace {
+
+void sendFrame(ConsoleIo& io, bool final) {
   if (io.terminal.takeResize()) io.renderer.invalidate();
-  const std::string bytes = io.renderer.update(io.console);
+  const std::string bytes =
+      final ? io.renderer.finalUpdate(io.console) : io.renderer.update(io.console);
   if (!bytes.empty()) io.terminal.writeScreen(bytes);
+}
+
+}  // namespace
+
+void flushScreen(ConsoleIo& io) {
+  sendFrame(io, false);
+}
+
+void finishScreen(ConsoleIo& io) {
+  sendFrame(io, true);
 }
 
 Key readKey(ConsoleIo& io) {

@@ -30,6 +30,8 @@ struct ConsoleIo {
 
 // Sends what changed on the screen to the terminal, in one write.
 void flushScreen(ConsoleIo& io);
+// The last flush of the program: the cursor is left where the console's cursor stands.
+void finishScreen(ConsoleIo& io);
 // Flushes, shows the cursor, waits for the next key, hides the cursor. Throws KeyboardBreak when
 // the input is closed or a signal asks the program to end.
 Key readKey(ConsoleIo& io);

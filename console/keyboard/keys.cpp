@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 
 namespace pellora {
 namespace {
@@ -93,26 +94,12 @@ bool isContinuation(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of a UTF-8 character from its first byte; 0 for a byte that cannot start one.
-// Leads of overlong or out-of-range forms (0xC0, 0xC1, 0xF5-0xF7) take their continuation bytes
-// along, so that the whole bad character is one unknown key.
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC0 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  return 0;
-}
-
 // The key of one complete UTF-8 character: a code page 437 character or, when the code page has
 // no such character (or the bytes are not proper UTF-8), Unknown.
-Key utf8Key(const std::uint8_t* bytes, std::size_t length) {
-  char32_t point = bytes[0] & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (bytes[i] & 0x3F);
-  constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-  if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-    return kUnknown;
-  }
-  const std::optional<std::uint8_t> code = unicodeToCp437(point);
+Key utf8Key(const std::vector<std::uint8_t>& bytes) {
+  const Utf8Char decoded = decodeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (!decoded.valid) return kUnknown;
+  const std::optional<std::uint8_t> code = unicodeToCp437(decoded.codePoint);
   return code ? Key{KeyName::Character, *code} : kUnknown;
 }
 
@@ -243,7 +230,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
       partial_.push_back(byte);
     } else if (byte < 0x80) {
       out.push_back(singleByteKey(byte));
-    } else if (utf8Length(byte) != 0) {
+    } else if (utf8SequenceLength(byte) != 0) {
       partial_.push_back(byte);
     } else {
       out.push_back(kUnknown);  // a stray continuation byte or a byte UTF-8 never uses
@@ -259,8 +246,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
       return;
     }
     partial_.push_back(byte);
-    if (partial_.size() == utf8Length(partial_[0]))
-      finish(utf8Key(partial_.data(), partial_.size()));
+    if (partial_.size() == utf8SequenceLength(partial_[0])) finish(utf8Key(partial_));
     return;
   }
 
@@ -276,7 +262,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
     } else if (byte == kEsc) {
       // Esc pressed twice: the first one stands alone.
       out.push_back(named(KeyName::Escape));
-    } else if (byte >= 0x80 && utf8Length(byte) != 0) {
+    } else if (byte >= 0x80 && utf8SequenceLength(byte) != 0) {
       partial_.push_back(byte);  // Alt with a non-ASCII character: take the whole character
     } else {
       finish(kUnknown);  // Alt with a key
@@ -293,7 +279,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
       return;
     }
     partial_.push_back(byte);
-    if (partial_.size() - 1 == utf8Length(introducer)) finish(kUnknown);
+    if (partial_.size() - 1 == utf8SequenceLength(introducer)) finish(kUnknown);
     return;
   }
 

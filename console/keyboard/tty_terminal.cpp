@@ -17,16 +17,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/system/system_calls.h"
+
 namespace pellora {
 namespace {
-
-// Colours, scroll region, autowrap, cursor shape and visibility back to the terminal's defaults.
-// Resetting the scroll region homes the cursor on most terminals, so the cursor is saved around
-// it: the last screen stays as it is, with the shell continuing below it.
-constexpr std::string_view kRestoreSequence =
-    "\x1b[0m\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[?7h\x1b[0 q\x1b[?25h";
 
 constexpr std::array<int, 3> kEndSignals{SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -75,13 +69,17 @@ void onStop(int) {
   if (shared != nullptr) {
     if (shared->outputFd >= 0) {
       [[maybe_unused]] const ssize_t ignored =
-          ::write(shared->outputFd, kRestoreSequence.data(), kRestoreSequence.size());
+          ::write(shared->outputFd, kTerminalRestore.data(), kTerminalRestore.size());
     }
     if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->saved);
   }
   ::raise(SIGSTOP);  // execution goes on here after SIGCONT
   if (shared != nullptr) {
     if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->rawModes);
+    if (shared->outputFd >= 0) {
+      [[maybe_unused]] const ssize_t ignored =
+          ::write(shared->outputFd, kTerminalStart.data(), kTerminalStart.size());
+    }
     shared->resized = 1;
     wake(*shared);
   }
@@ -91,7 +89,7 @@ void onCrash(int signal) {
   if (SignalShared* shared = activeShared.load(); shared != nullptr) {
     if (shared->outputFd >= 0) {
       [[maybe_unused]] const ssize_t ignored =
-          ::write(shared->outputFd, kRestoreSequence.data(), kRestoreSequence.size());
+          ::write(shared->outputFd, kTerminalRestore.data(), kTerminalRestore.size());
     }
     if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->saved);
   }
@@ -184,11 +182,12 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
     install(kHandledSignals[i], handlerFor(kHandledSignals[i]), state.previous[i]);
   }
+  writeScreen(kTerminalStart);
 }
 
 TtyTerminal::~TtyTerminal() {
   State& state = *state_;
-  writeScreen(kRestoreSequence);
+  writeScreen(kTerminalRestore);
   // Keys not read by the program are dropped, not handed to the shell.
   if (state.shared.raw) ::tcsetattr(state.setup.inputFd, TCSAFLUSH, &state.shared.saved);
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
@@ -203,16 +202,10 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::writeScreen(std::string_view bytes) {
   State& state = *state_;
   if (state.setup.outputFd < 0 || state.outputDead) return;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(state.setup.outputFd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      // A terminal that went away (EIO, EPIPE; ssh -t leaves such ones behind) must not end the
-      // run: the screen is kept in memory and the output dropped from now on.
-      state.outputDead = true;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (writeAll(state.setup.outputFd, bytes) != 0) {
+    // A terminal that went away (EIO, EPIPE; ssh -t leaves such ones behind) must not end the
+    // run: the screen is kept in memory and the output dropped from now on.
+    state.outputDead = true;
   }
 }
 

@@ -17,10 +17,11 @@ struct TtySetup {
 
 TtySetup detectTty();
 
-// Enters raw mode (when input is a tty) and installs the signal handlers; the destructor gives
-// the terminal back as it found it (termios, and a fixed sequence that resets colours, scroll
-// region, autowrap and cursor). Signal handlers only note the signal and wake the key wait; a
-// crash signal restores the terminal with one constant write before it re-raises.
+// The terminal session: the constructor starts the terminal (raw mode when input is a tty, the
+// signal handlers, the modes the renderer draws in), the destructor gives it back as it was
+// found (kTerminalRestore and the saved termios), the one pair for every way out. Signal
+// handlers only note the signal and wake the key wait; a crash signal restores the terminal with
+// one constant write before it re-raises.
 class TtyTerminal final : public Terminal {
  public:
   explicit TtyTerminal(const TtySetup& setup);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "console/screen/utf8.h"
+
 namespace pellora {
 namespace {
 
@@ -43,25 +45,10 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-std::string utf8(char32_t codePoint) {
-  std::string bytes;
-  if (codePoint < 0x80) {
-    bytes += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-    bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-    bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-  return bytes;
-}
-
 const std::array<std::string, 256>& utf8Table() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> built;
-    for (std::size_t code = 0; code < built.size(); ++code) built[code] = utf8(kGlyphs[code]);
+    for (std::size_t code = 0; code < built.size(); ++code) built[code] = encodeUtf8(kGlyphs[code]);
     return built;
   }();
   return table;

@@ -58,29 +58,18 @@ bool looksSame(Cell a, Cell b) {
 
 }  // namespace
 
-// Also resets any scroll region left behind, so line feeds above row 25 cannot scroll.
-std::string Renderer::startSequence() {
-  return "\x1b[?7l\x1b[?25l\x1b[r";
-}
-
-std::string Renderer::stopSequence(const Console& console) const {
-  std::string out = "\x1b[0m\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h";
-  out += cursorPosition(console.cursorRow, std::min(console.cursorColumn, kScreenColumns));
-  return out;
-}
-
 void Renderer::invalidate() {
   valid_ = false;
   attr_ = -1;
   row_ = column_ = -1;
-  // After a stop and continue the terminal may have been reset in between: set it up again.
+  // After a stop and continue the terminal may have been reset in between: take nothing for
+  // granted.
   cursorVisible_ = -1;
   cursorShape_ = -1;
 }
 
 std::string Renderer::update(const Console& console) {
   std::string out;
-  if (!valid_) out += startSequence();
   // Hidden before drawing, so the cursor is not seen running over the screen.
   if (!console.cursorShown && cursorVisible_ != 0) {
     out += "\x1b[?25l";
@@ -99,6 +88,12 @@ std::string Renderer::update(const Console& console) {
   for (; bells_ < console.bells; ++bells_) out += '\a';
   bells_ = console.bells;
   updateCursor(out, console);
+  return out;
+}
+
+std::string Renderer::finalUpdate(const Console& console) {
+  std::string out = update(console);
+  moveTo(out, console.cursorRow, std::min(console.cursorColumn, kScreenColumns));
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Shows the Console grid on a VT/ANSI terminal by sending only what changed.
+// Shows the Console grid on a VT/ANSI terminal by sending only what changed. It draws frames
+// only: the terminal session sets the terminal's modes up and gives them back (terminal.h).
 
 #include <optional>
 #include <string>
@@ -10,14 +11,12 @@ namespace pellora {
 
 class Renderer {
  public:
-  // Sequences that put the terminal into the state the renderer assumes (autowrap off, cursor
-  // hidden) and the ones that give the terminal back (colours, scroll region, cursor, autowrap).
-  static std::string startSequence();
-  std::string stopSequence(const Console& console) const;
-
   // Everything the terminal needs to show `console` as it is now, given what was sent before.
   // Empty when nothing changed.
   std::string update(const Console& console);
+  // The last update: as update, and the cursor left where the console's cursor stands, so that
+  // what comes after the program continues there.
+  std::string finalUpdate(const Console& console);
   // Forget what the terminal shows (after a resize): the next update redraws every cell.
   void invalidate();
 
@@ -36,7 +35,7 @@ class Renderer {
   long bells_ = 0, scrolls_ = 0, clears_ = 0;
   int attr_ = -1;               // attribute last sent, -1 unknown
   int row_ = -1, column_ = -1;  // terminal cursor, -1 unknown
-  int cursorVisible_ = 0;       // 1 shown, -1 unknown; the start sequence hides it
+  int cursorVisible_ = 0;       // 1 shown, -1 unknown; the session's start hides it
   int cursorShape_ = -1;        // the shape parameter last sent, -1 unknown
 };
 

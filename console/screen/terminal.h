@@ -8,6 +8,18 @@
 
 namespace pellora {
 
+// The modes the renderer draws in, set when the terminal session starts (and again after a stop
+// and continue): autowrap off, the cursor hidden, no scroll region left behind, so that line
+// feeds above row 25 cannot scroll.
+inline constexpr std::string_view kTerminalStart = "\x1b[?7l\x1b[?25l\x1b[r";
+// The terminal given back at every end: colours, scroll region, autowrap, cursor shape and
+// visibility as the terminal's defaults. Resetting the scroll region homes the cursor on most
+// terminals, so the cursor is saved around it: the last screen stays, the shell goes on below.
+inline constexpr std::string_view kTerminalRestore =
+    "\x1b[0m\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[?7h\x1b[0 q\x1b[?25h";
+
 enum class InputStatus {
   Bytes,    // at least one byte was appended
   Timeout,  // nothing arrived within the timeout

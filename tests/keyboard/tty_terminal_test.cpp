@@ -18,10 +18,8 @@
 namespace pellora {
 namespace {
 
-constexpr std::string_view kRestore =
-    "\x1b[0m\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[?7h\x1b[0 q\x1b[?25h";
+// The session starts the terminal once and gives it back once.
+const std::string kStartThenRestore = std::string(kTerminalStart).append(kTerminalRestore);
 constexpr std::chrono::milliseconds kNoWait{0};
 
 struct Pipe {
@@ -88,7 +86,8 @@ TEST(TtyTerminal, WritesTheScreenAndRestoresAtTheEnd) {
     TtyTerminal terminal(pipeSetup(input, output));
     terminal.writeScreen("\x1b[1;1Hhello");
   }
-  EXPECT_EQ(drain(output.read), std::string("\x1b[1;1Hhello").append(kRestore));
+  EXPECT_EQ(drain(output.read),
+            std::string(kTerminalStart).append("\x1b[1;1Hhello").append(kTerminalRestore));
 }
 
 TEST(TtyTerminal, ADeadScreenIsDroppedSilently) {
@@ -190,7 +189,7 @@ TEST(TtyTerminal, RawModeWhileItLastsThenTheModesAsTheyWere) {
     EXPECT_EQ(bytes, "\x03\r");
   }
   EXPECT_TRUE(sameModes(pty.modes(), before));
-  EXPECT_EQ(drain(pty.master), kRestore);
+  EXPECT_EQ(drain(pty.master), kStartThenRestore);
 }
 
 TEST(TtyTerminal, ACrashRestoresTheTerminalBeforeDying) {
@@ -210,7 +209,7 @@ TEST(TtyTerminal, ACrashRestoresTheTerminalBeforeDying) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
   EXPECT_TRUE(sameModes(pty.modes(), before));
-  EXPECT_EQ(drain(pty.master), kRestore);
+  EXPECT_EQ(drain(pty.master), kStartThenRestore);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen/print_items.h"
+#include "console/screen/terminal.h"
 #include "vt_model.h"
 
 namespace pellora {
@@ -42,9 +43,17 @@ void expectShows(const VtModel& terminal, const Console& console) {
   }
 }
 
+// The cells alone, whatever the cursor.
+void expectShowsText(const VtModel& terminal, Console console) {
+  console.cursorShown = false;
+  VtModel cellsOnly = terminal;
+  cellsOnly.cursorVisible = false;
+  expectShows(cellsOnly, console);
+}
+
 class RendererTest : public ::testing::Test {
  protected:
-  void SetUp() override { terminal.feed(Renderer::startSequence()); }
+  void SetUp() override { terminal.feed(kTerminalStart); }
 
   std::string update() {
     std::string bytes = renderer.update(console);
@@ -251,25 +260,30 @@ TEST_F(RendererTest, InvalidateRedrawsEverything) {
   drawQuestionScreen();
   update();
   terminal = VtModel();  // the terminal lost what it showed
-  terminal.feed(Renderer::startSequence());
+  terminal.feed(kTerminalStart);
   renderer.invalidate();
   const std::string bytes = update();
   EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
   expectShows(terminal, console);
 }
 
-TEST_F(RendererTest, StopSequenceRestoresTerminal) {
+// The last frame leaves the cursor at the console's cursor, and the session's restore keeps it
+// there while it gives the terminal back.
+TEST_F(RendererTest, FinalUpdateAndRestoreLeaveTheCursorBelowTheLastScreen) {
   drawQuestionScreen();
   update();
-  const std::string bytes = renderer.stopSequence(console);
-  terminal.feed(bytes);
+  terminal.feed(renderer.finalUpdate(console));
+  terminal.feed(kTerminalRestore);
   EXPECT_TRUE(terminal.autowrap);
   EXPECT_TRUE(terminal.cursorVisible);
+  EXPECT_EQ(terminal.cursorShape, 0);
+  EXPECT_EQ(terminal.attr, 7);
   EXPECT_EQ(terminal.top, 1);
   EXPECT_EQ(terminal.bottom, 25);
   EXPECT_EQ(terminal.row, console.cursorRow);
   EXPECT_EQ(terminal.column, console.cursorColumn);
-  EXPECT_EQ(bytes.rfind("\x1b[0m", 0), 0u);
+  expectShowsText(terminal, console);
+  EXPECT_EQ(kTerminalRestore.rfind("\x1b[0m", 0), 0u);
 }
 
 // Bytes near the least possible: text, one move per run, a colour change per attribute change.

@@ -54,6 +54,15 @@ class VtModel {
 
  private:
   std::size_t sequence(std::string_view bytes, std::size_t i) {
+    // Save and restore the cursor.
+    if (i + 1 < bytes.size() && bytes[i + 1] == '7') {
+      savedRow_ = row, savedColumn_ = column;
+      return i + 2;
+    }
+    if (i + 1 < bytes.size() && bytes[i + 1] == '8') {
+      row = savedRow_, column = savedColumn_;
+      return i + 2;
+    }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       ADD_FAILURE() << "ESC not followed by [ at " << i;
       return i + 1;
@@ -202,6 +211,7 @@ class VtModel {
   }
 
   std::map<std::string, std::uint8_t> glyphs_;
+  int savedRow_ = 1, savedColumn_ = 1;
 
  public:
   int clears = 0, scrolls = 0;
