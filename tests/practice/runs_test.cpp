@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "console/io/clock.h"
-#include "console/io/random.h"
 #include "practice/run_state.h"
-#include "support/fixed_clock.h"
 #include "support/long_texts.h"
 #include "support/program_run.h"
 
@@ -291,23 +287,12 @@ std::vector<std::string> examPool(const std::vector<int>& sizes) {
   return lines;
 }
 
-TEST_F(Runs, ExamDrawsOneQuestionPerGroupAsTheGeneratorPredicts) {
+TEST_F(Runs, ExamDrawsOneQuestionPerGroupFromTheSeededGenerator) {
   const std::vector<int> sizes{5, 1, 9, 7, 3};
   dir.write("tech.txt", poolBytes(examPool(sizes)));
-
-  const ProgramScript defaults;
-  FixedClock clock(defaults.date, defaults.time);
-  RandomGenerator generator;
-  seedRandom(generator, static_cast<double>(secondsSinceMidnight(clock)));
-  std::string expectedIds;
-  int placesAboveOne = 0;
-  for (std::size_t group = 0; group < sizes.size(); ++group) {
-    const double draw = drawRandom(generator);
-    const int place = static_cast<int>(std::floor(draw * sizes[group])) + 1;
-    if (place > 1) ++placesAboveOne;
-    expectedIds += placeId(group, place) + " ";
-  }
-  ASSERT_GE(placesAboveOne, 2) << "the fixed clock should give picks off the first place";
+  // Seeded from the fixed clock (14:22:05), the five draws give these places: two groups give
+  // a question past their first, so a pick that ignored the draw would show here.
+  const std::string expectedIds = "E1A01 E2A01 E3A05 E4A07 E5A01 ";
 
   // Every answer a miss, so the log lists the drawn questions in order.
   std::string keys = "2\r";
@@ -326,19 +311,18 @@ TEST_F(Runs, ExamDrawsOneQuestionPerGroupAsTheGeneratorPredicts) {
 }
 
 TEST_F(Runs, AGroupSizePastTheEndOfTheFileStopsTheRun) {
-  // One record after a header that claims 99: any place past the first skips beyond the file.
-  const ProgramScript defaults;
-  FixedClock clock(defaults.date, defaults.time);
-  RandomGenerator generator;
-  seedRandom(generator, static_cast<double>(secondsSinceMidnight(clock)));
-  ASSERT_GE(drawRandom(generator) * 99, 1) << "the fixed clock should draw a place past the first";
+  // One record after a header that claims 99. Seeded from the fixed clock, the first draw is
+  // 2343875 / 16777216, place 14 of 99: the skip runs past the end of the file.
   dir.write("tech.txt", poolBytes({"E1A [   99] Group", "E1A01|A Q?", "a", "b", "c", "d"}));
 
   const ProgramResult result =
       run("2\r"
           " ");
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(screenText(result.finalScreen).find("Input past end of file"), std::string::npos)
+  // The stop names the run's pool reading.
+  EXPECT_NE(screenText(result.finalScreen)
+                .find("Input past end of file in module PELLORAB at address runs.cpp:"),
+            std::string::npos)
       << screenText(result.finalScreen);
   EXPECT_FALSE(dir.exists(kLogFile));
 }

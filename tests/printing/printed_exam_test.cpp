@@ -108,29 +108,27 @@ std::vector<std::string> expectedExam(Port port) {
   return lines;
 }
 
-TEST(PrintedExam, FileHoldsTheExamAndItsKey) {
-  TempDir dir;
-  const PrintRun run = printFromTech(dir, kPool, {.choice = "3"});
-  EXPECT_EQ(run.result.status, 0);
-  EXPECT_EQ(run.examFile, joinLines(expectedExam(Port::File)));
-  EXPECT_TRUE(dir.exists("PQ000000.TXT"));
-  EXPECT_EQ(run.lpt1, "");
-  EXPECT_EQ(run.lpt2, "");
+const std::string& bytesAt(const PrintRun& run, Port port) {
+  return port == Port::Lpt1 ? run.lpt1 : port == Port::Lpt2 ? run.lpt2 : run.examFile;
 }
 
-TEST(PrintedExam, Lpt2GetsTheExamWithPrinterWidthContinuation) {
-  TempDir dir;
-  const PrintRun run = printFromTech(dir, kPool, {.choice = "2"});
-  EXPECT_EQ(run.lpt2, joinLines(expectedExam(Port::Lpt2)));
-  EXPECT_EQ(run.lpt1, "");
-  EXPECT_EQ(run.examFile, "");
-}
-
-TEST(PrintedExam, Lpt1GetsFormFeedLinesBetweenPagesAndAroundTheKey) {
-  TempDir dir;
-  const PrintRun run = printFromTech(dir, kPool, {.choice = "1"});
-  EXPECT_EQ(run.lpt1, joinLines(expectedExam(Port::Lpt1)));
-  EXPECT_EQ(run.lpt2, "");
+TEST(PrintedExam, EachDestinationGetsTheExamAndItsKeyAndNothingElseIsWritten) {
+  const struct {
+    const char* choice;
+    Port port;
+  } cases[] = {{"3", Port::File}, {"2", Port::Lpt2}, {"1", Port::Lpt1}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const PrintRun run = printFromTech(dir, kPool, {.choice = c.choice});
+    EXPECT_EQ(run.result.status, 0) << c.choice;
+    EXPECT_EQ(bytesAt(run, c.port), joinLines(expectedExam(c.port))) << c.choice;
+    for (const Port other : {Port::Lpt1, Port::Lpt2, Port::File}) {
+      if (other != c.port) {
+        EXPECT_EQ(bytesAt(run, other), "") << c.choice;
+      }
+    }
+    EXPECT_EQ(dir.exists("PQ000000.TXT"), c.port == Port::File) << c.choice;
+  }
 }
 
 TEST(PrintedExam, ScreenKeepsThePrintMenuWhileTheExamIsPrinted) {
@@ -159,6 +157,37 @@ TEST(PrintedExam, QuestionsAndAnswersArePrintedWhole) {
        "", "D) Close the path", "", ""});
   add({"Answer key", "", keyLine("T1W01", "A"), keyLine("T1W02", "C")});
   EXPECT_EQ(run.examFile, joinLines(expected));
+}
+
+// The pool ends inside a drawn record, or inside the skip to it: the stop names the printed
+// exam, which reads the pool, and the file keeps the whole questions printed before, without a
+// part of the cut one and without a key.
+TEST(PrintedExam, APoolThatEndsInsideADrawStopsWithoutTheKey) {
+  const std::vector<std::string> whole{
+      "T1A [    1]", "T1A01|A Whole question?", "a", "b", "c", "d"};
+  const std::vector<std::string> printedWhole{
+      "T1A01", "Whole question?", "", "A) a", "", "B) b", "", "C) c", "", "D) d", "", ""};
+  const struct {
+    const char* name;
+    std::vector<std::string> cut;
+  } cases[] = {
+      {"answers missing", {"T1B [    1]", "T1B01|B Cut question?", "a", "b"}},
+      // Seeded at midnight, the second draw is 6000250 / 16777216: place 36 of 99, past the end.
+      {"skip past the end", {"T1B [   99]", "T1B01|B Cut question?", "a", "b", "c", "d"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = whole;
+    lines.insert(lines.end(), c.cut.begin(), c.cut.end());
+    TempDir dir;
+    const PrintRun run = printFromTech(dir, poolBytes(lines), {.choice = "3"});
+    EXPECT_EQ(run.result.status, 1) << c.name;
+    EXPECT_EQ(run.examFile, joinLines(printedWhole)) << c.name;
+    EXPECT_NE(screenText(run.result.finalScreen)
+                  .find("Input past end of file in module PELLORAB at address printed_exam.cpp:"),
+              std::string::npos)
+        << c.name << "\n"
+        << screenText(run.result.finalScreen);
+  }
 }
 
 // Ids G001A, G002A, ...: one group of one question each.
@@ -236,10 +265,7 @@ TEST_P(PoolWithoutGroups, GivesOnlyTheKeyPart) {
   const std::string pool =
       poolBytes({"No groups in this pool", "T1A01|A A question", "a", "b", "c", "d"});
   const PrintRun run = printFromTech(dir, pool, {.choice = GetParam().choice});
-  const std::string& got = GetParam().port == Port::Lpt1   ? run.lpt1
-                           : GetParam().port == Port::Lpt2 ? run.lpt2
-                                                           : run.examFile;
-  EXPECT_EQ(got, GetParam().expected);
+  EXPECT_EQ(bytesAt(run, GetParam().port), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, PoolWithoutGroups,
