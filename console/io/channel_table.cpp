@@ -87,6 +87,17 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
   // A directory opens for reading on this system, but it is no file to read lines from.
   if (!S_ISREG(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
 
+  if (mode != ChannelMode::Read) {
+    // Another run writing the same file (two runs in one directory) is waited for, so that each
+    // log record and each exam file is written whole: the lock is held until the close. Held
+    // longer than that, the file is another program's.
+    const int error = lockWithin(fd.get(), table.lockTimeout, [&table] { table.screen.now(); });
+    if (error == EAGAIN) raise(ErrorKind::PermissionDenied, where);
+    if (error != 0) raise(errorFor(opening, error), where);
+    // What the other run wrote meanwhile is part of the file now.
+    if (::fstat(fd.get(), &info) != 0) raise(errorFor(opening, errno), where);
+  }
+
   auto channel = std::make_unique<Channel>(mode, false, std::move(fd));
   channel->foldedName = foldedName;
   channel->device = info.st_dev;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 namespace pellora::testing {
@@ -62,6 +63,34 @@ ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& s
     if (outcome.ended) outcome.status = WEXITSTATUS(status);
   }
   return outcome;
+}
+
+std::vector<bool> runTogether(const std::filesystem::path& dir,
+                              const std::vector<ProgramScript>& scripts, unsigned limitSeconds) {
+  std::array<int, 2> gate{-1, -1};
+  if (::pipe(gate.data()) != 0) return std::vector<bool>(scripts.size(), false);
+  std::vector<pid_t> children;
+  for (const ProgramScript& script : scripts) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }  // the end of the pipe is the start signal
+      ::alarm(limitSeconds);
+      ::_exit(runScripted(dir, script).status == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);  // every child starts now
+  std::vector<bool> ended;
+  for (const pid_t child : children) {
+    int status = 0;
+    ended.push_back(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0);
+  }
+  return ended;
 }
 
 UnwritableFile::UnwritableFile(const std::filesystem::path& file) : file_(file) {

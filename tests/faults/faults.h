@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 
@@ -22,6 +23,13 @@ struct ChildOutcome {
 // after `limitSeconds` is ended by its alarm and reported as not ended.
 ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& script,
                         const std::function<void()>& prepare = {}, unsigned limitSeconds = 20);
+
+// Runs the program once per script, each in a child process of its own, all in `dir` and all
+// released at the same moment (they wait on one pipe until it is closed). Tells for each whether
+// it ended by itself with status 0 before `limitSeconds`.
+std::vector<bool> runTogether(const std::filesystem::path& dir,
+                              const std::vector<ProgramScript>& scripts,
+                              unsigned limitSeconds = 30);
 
 // Keeps a file unwritable for the scope, even for root (the immutable flag); or, for another
 // user, by its permission bits. `active` is false when neither works here.
