@@ -21,7 +21,7 @@ class PoolLineSource {
 };
 
 struct QuestionRecord {
-  std::string questionLine;  // the whole QuestionLine
+  std::string questionLine;                              // the whole QuestionLine
   std::array<std::string, kAnswersPerQuestion> answers;  // A to D, as in the file
 };
 

@@ -7,14 +7,10 @@
 #include "pool/wrapping.h"
 
 namespace pellora {
-namespace {
 
-// A failed write is reported where the line was asked for.
-void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current()) {
+void writeEmptyLine(PrintSink& sink, std::source_location where) {
   printString(sink, "", Separator::EndOfStatement, where);
 }
-
-}  // namespace
 
 void writeRecordBody(const QuestionRecord& record, PrintSink& sink) {
   wrapQuestionText(record.questionLine, sink);

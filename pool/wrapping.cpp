@@ -16,8 +16,9 @@ constexpr std::size_t kQuestionFirstWindowStart = 70;
 constexpr std::size_t kQuestionFirstLineStart = 9;
 constexpr std::size_t kQuestionContinuationWindowStart = 65;
 constexpr std::size_t kAnswerWindowStart = 60;
-constexpr std::size_t kWindowLength = 31;   // offsets 0 to 30
-constexpr std::size_t kNoBlankOffset = 31;  // when the window holds no blank
+constexpr std::size_t kWindowLength = 31;                // offsets 0 to 30
+constexpr std::size_t kNoBlankOffset = 31;               // when the window holds no blank
+constexpr std::int16_t kQuestionContinuationColumn = 1;  // no indentation
 constexpr std::int16_t kAnswerContinuationColumn = 4;
 
 // The offset from `start` (a position from 1) of the first blank among the window's positions.
@@ -41,36 +42,36 @@ void writeLine(PrintSink& sink, std::string_view text,
   printString(sink, text, Separator::EndOfStatement, where);
 }
 
+// The lines after the first, each cut from the remainder of the one before by the break search
+// from `windowStart` and written from `column`, until the remainder is used up. `end` is where
+// the first line ended; a remainder count of exactly 0 still gives one (empty) line.
+void writeLaterLines(std::string_view rest, std::size_t end, std::size_t windowStart,
+                     std::int16_t column, PrintSink& sink) {
+  while (end <= rest.size()) {
+    rest = rest.substr(end);
+    end = windowStart + breakOffset(rest, windowStart);
+    advanceToColumn(sink, column);
+    writeLine(sink, positions(rest, 1, end));
+  }
+}
+
 }  // namespace
 
-// A text is written whole: each later line is cut by the rule of the line before it, until the
-// remainder is used up.
+// A text is written whole: the later lines go on by one rule until the text is used up.
 void wrapQuestionText(std::string_view line, PrintSink& sink) {
   if (line.size() <= kQuestionLengthLimit) {
     writeLine(sink, positions(line, kQuestionFirstLineStart, line.size()));
     return;
   }
-  std::size_t end = kQuestionFirstWindowStart + breakOffset(line, kQuestionFirstWindowStart);
+  const std::size_t end = kQuestionFirstWindowStart + breakOffset(line, kQuestionFirstWindowStart);
   writeLine(sink, positions(line, kQuestionFirstLineStart, end));
-  std::string_view rest = line;
-  // A remainder count of exactly 0 still gives one (empty) line.
-  while (end <= rest.size()) {
-    rest = rest.substr(end);
-    end = kQuestionContinuationWindowStart + breakOffset(rest, kQuestionContinuationWindowStart);
-    writeLine(sink, positions(rest, 1, end));
-  }
+  writeLaterLines(line, end, kQuestionContinuationWindowStart, kQuestionContinuationColumn, sink);
 }
 
 void wrapAnswerText(std::string_view line, PrintSink& sink) {
-  std::size_t end = kAnswerWindowStart + breakOffset(line, kAnswerWindowStart);
+  const std::size_t end = kAnswerWindowStart + breakOffset(line, kAnswerWindowStart);
   writeLine(sink, positions(line, 1, end));
-  std::string_view rest = line;
-  while (end <= rest.size()) {
-    rest = rest.substr(end);
-    end = kAnswerWindowStart + breakOffset(rest, kAnswerWindowStart);
-    advanceToColumn(sink, kAnswerContinuationColumn);
-    writeLine(sink, positions(rest, 1, end));
-  }
+  writeLaterLines(line, end, kAnswerWindowStart, kAnswerContinuationColumn, sink);
 }
 
 }  // namespace pellora

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/io/file_names.h"
 #include "console/io/numbers.h"
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
@@ -16,18 +17,6 @@ namespace pellora {
 namespace {
 
 constexpr std::int16_t kNumberColumn = 66;
-
-void emptyLine(PrintSink& sink) {
-  printString(sink, "", Separator::EndOfStatement);
-}
-
-// Only a to z change; bytes above 127 keep their code.
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 void countMiss(RunTally& tally, const std::string& id) {
   tally.wrong = storeNumber(static_cast<double>(tally.wrong) + 1);
@@ -49,17 +38,18 @@ void askQuestion(Run& run, const QuestionRecord& record) {
   printString(screen, "Question #", Separator::Semicolon);
   printNumber(screen, storeNumber(static_cast<double>(run.tally.asked) + 1),
               Separator::EndOfStatement);
-  emptyLine(screen);
+  writeEmptyLine(screen);
   writeRecordBody(record, screen);
 
-  const std::string typed = upperCased(promptString(run.io, "Answer "));
+  // Upper-cased as names are: only a to z change, bytes above 127 keep their code.
+  const std::string typed = foldName(promptString(run.io, "Answer "));
   if (typed == "X") showSummary(run);  // this question is not counted
   if (typed != key) {
-    emptyLine(screen);
+    writeEmptyLine(screen);
     countMiss(run.tally, id);
     printString(screen, "The correct answer is ", Separator::Semicolon);
     printString(screen, key, Separator::EndOfStatement);
-    emptyLine(screen);
+    writeEmptyLine(screen);
     promptLine(run.io, "Press Enter", true);
   }
   run.tally.asked = storeNumber(static_cast<double>(run.tally.asked) + 1);

@@ -13,6 +13,7 @@
 #include "console/screen/run_error.h"
 #include "console/screen/screen.h"
 #include "pool/grade.h"
+#include "pool/record_body.h"
 #include "practice/run_state.h"
 
 namespace pellora {
@@ -21,28 +22,24 @@ namespace {
 constexpr std::int16_t kTitleColumn = 30;
 constexpr std::string_view kLogFile = "pellora.log";
 
-void emptyLine(PrintSink& sink) {
-  printString(sink, "", Separator::EndOfStatement);
-}
-
 void writeResults(PrintSink& screen, const RunTally& tally) {
   advanceToColumn(screen, kTitleColumn);
   printString(screen, "Testing Summary", Separator::EndOfStatement);
-  emptyLine(screen);
+  writeEmptyLine(screen);
   printString(screen, "Total Questions :", Separator::Semicolon);
   printNumber(screen, tally.asked, Separator::Comma);
   printString(screen, "Total Wrong Answers", Separator::Semicolon);
   printNumber(screen, tally.wrong, Separator::EndOfStatement);
-  emptyLine(screen);
+  writeEmptyLine(screen);
   printString(screen, "Review the following questions:", Separator::EndOfStatement);
-  emptyLine(screen);
+  writeEmptyLine(screen);
   // Past the room of the list only the first kMissedRoom ids are shown; the totals stay true.
   for (const std::string& id : tally.missed) {
     printString(screen, id, Separator::Semicolon);
     printString(screen, "  ", Separator::Semicolon);
   }
-  emptyLine(screen);  // ends the line of ids
-  emptyLine(screen);
+  writeEmptyLine(screen);  // ends the line of ids
+  writeEmptyLine(screen);
 }
 
 void writeGrade(PrintSink& screen, float grade) {
@@ -95,10 +92,10 @@ void showSummary(Run& run) {
   if (grade) {
     writeGrade(screen, *grade);
   } else {
-    emptyLine(screen);
+    writeEmptyLine(screen);
   }
-  emptyLine(screen);
-  emptyLine(screen);
+  writeEmptyLine(screen);
+  writeEmptyLine(screen);
   if (grade) appendLogRecord(run, *grade);
   printString(screen, "Press Enter to End", Separator::EndOfStatement);
   promptLine(run.io, "", false);

@@ -9,6 +9,7 @@
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
 #include "console/screen/screen.h"
+#include "pool/record_body.h"
 #include "printing/menu_rows.h"
 #include "printing/printing.h"
 
@@ -65,7 +66,7 @@ void showPrintMenu(const PrintTools& tools, std::string_view poolFile) {
   // Unlike the main menu, the prompt's "? " follows the blank that ends "Enter your option ".
   const float choice = promptNumber(tools.io, "");
   ScreenSink screen(tools.io.console);
-  printString(screen, "", Separator::EndOfStatement);
+  writeEmptyLine(screen);
 
   for (const PrinterChoice& printer : kPrinterChoices) {
     if (choice != printer.option) continue;

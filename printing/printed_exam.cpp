@@ -55,11 +55,6 @@ ChannelSink examSink(ChannelTable& channels) {
   return channelSink(channels, kExamChannel);
 }
 
-// A failed write is reported where the line was asked for.
-void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current()) {
-  printString(sink, "", Separator::EndOfStatement, where);
-}
-
 void writeFormFeedLine(PrintSink& sink,
                        std::source_location where = std::source_location::current()) {
   printString(sink, "\x0c", Separator::EndOfStatement, where);
