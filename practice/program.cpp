@@ -8,6 +8,8 @@ namespace pellora {
 
 int runProgram(Platform& platform) {
   Run run(platform);
+  // Waits that are not key waits (a printer, a lock) and long reads show the screen first.
+  run.channels.screen.show = [&run] { flushScreen(run.io); };
   // A failure is reported as one; a break is the user's choice and ends like a normal end.
   int status = 0;
   try {

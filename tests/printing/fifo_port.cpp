@@ -61,4 +61,21 @@ void FifoPort::readLoop() {
   ::close(fd_);
 }
 
+StuckPort::StuckPort(std::filesystem::path path) : path_(std::move(path)) {
+  if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+  const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+  if (reader_ < 0 || writer < 0) throw std::runtime_error("cannot open the fifo");
+  const std::array<char, 4096> block{};
+  while (::write(writer, block.data(), block.size()) > 0) {
+  }
+  while (::write(writer, block.data(), 1) > 0) {
+  }
+  ::close(writer);  // what it wrote stays in the pipe while the reader is open
+}
+
+StuckPort::~StuckPort() {
+  ::close(reader_);
+}
+
 }  // namespace pellora::testing

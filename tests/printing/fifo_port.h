@@ -36,4 +36,18 @@ class FifoPort {
   std::thread reader_;
 };
 
+// A printer that takes nothing: a named pipe whose reader never reads and whose buffer is full.
+class StuckPort {
+ public:
+  explicit StuckPort(std::filesystem::path path);
+  ~StuckPort();
+  StuckPort(const StuckPort&) = delete;
+  StuckPort& operator=(const StuckPort&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+  int reader_ = -1;
+};
+
 }  // namespace pellora::testing

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "console/screen/screen.h"
+#include "practice/run_state.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
+#include "support/fixed_clock.h"
+#include "support/memory_terminal.h"
 #include "support/program_run.h"
+#include "support/replaced_calls.h"
 
 namespace pellora::testing {
 namespace {
@@ -261,6 +265,37 @@ TEST(PrintMenu, FullDeviceIsOutOfPaper) {
   TempDir dir;
   const PrintRun run = printFromTech(dir, kTechPool, {.choice = "1", .lpt1Path = "/dev/full"});
   expectStopAfterPrintingMessage(run, "Out of paper");
+}
+
+TEST(PrintMenu, APrinterThatTakesNothingIsDeviceTimeoutWithTheMessageShownWhileItWaits) {
+  TempDir dir;
+  dir.write("tech.txt", kTechPool);
+  const StuckPort port(dir.path() / "lpt1");
+  constexpr std::chrono::milliseconds kTimeout{300};
+  const ScopedChdir inDir(dir.path());
+
+  MemoryTerminal terminal("3\r1\rx");
+  terminal.chunk = 1;
+  FixedClock clock({2001, 3, 15}, kMidnight);
+  Console last;
+  Platform platform{terminal,         clock, {port.path(), "", kTimeout},
+                    {true, true, {}}, {},    [&](const Console& console) { last = console; }};
+  // What the terminal had been sent when the program began to wait for the port.
+  std::optional<std::string> shownAtTheWait;
+  RawCalls calls = systemCalls();
+  calls.poll = [&, real = calls.poll](pollfd* fds, nfds_t count, int timeoutMs) {
+    if (!shownAtTheWait) shownAtTheWait = terminal.screenBytes;
+    return real(fds, count, timeoutMs);
+  };
+  const ReplacedCalls replaced(calls);
+
+  const auto start = std::chrono::steady_clock::now();
+  runProgram(platform);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kTimeout);
+  ASSERT_TRUE(shownAtTheWait);
+  EXPECT_NE(shownAtTheWait->find("Printing Exam. Please wait...."), std::string::npos);
+  EXPECT_EQ(rowTextTrimmed(last, 21).rfind("Device timeout in module PELLORAB at address ", 0), 0u)
+      << screenText(last);
 }
 
 }  // namespace
