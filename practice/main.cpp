@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string_view>
 
 #include "console/io/clock.h"
@@ -23,7 +22,6 @@ void writeStandardOutput(std::string_view bytes) {
 int main() {
   const pellora::TtySetup setup = pellora::detectTty();
   pellora::SystemClock clock;
-  int endSignal = 0;
   int status = 0;
   {
     pellora::TtyTerminal terminal(setup);
@@ -34,13 +32,6 @@ int main() {
                                {},
                                {}};
     status = pellora::runProgram(platform);
-    endSignal = terminal.endSignal();
   }  // the terminal is given back here
-  // Ended from outside: once everything is closed and the terminal restored, let the parent see
-  // the signal as the cause, as it expects.
-  if (endSignal == SIGTERM || endSignal == SIGHUP) {
-    std::signal(endSignal, SIG_DFL);
-    std::raise(endSignal);
-  }
   return status;
 }

@@ -1,8 +1,11 @@
 // The real terminal: raw keyboard mode, the screen descriptor, and the signals that end a run.
 //
-// Signal handlers do only what is safe there: note the signal in a flag and write one byte to a
-// pipe that the key wait watches. A crash signal restores the terminal with one constant write
-// and tcsetattr, then dies as it would have.
+// Signal handlers do only what is safe there. A break from outside (SIGINT) and a resize note
+// the signal in a flag and write one byte to a pipe that the key wait watches. SIGTERM, SIGHUP
+// and a crash end the program where it is, in a long pool read or a port write as at a key wait:
+// the terminal is restored with one constant write and tcsetattr, then the signal's default
+// action ends the process, so nothing is written after it (no log record) and the parent sees
+// the signal as the cause.
 
 #include "console/keyboard/tty_terminal.h"
 
@@ -22,8 +25,8 @@
 namespace pellora {
 namespace {
 
-constexpr std::array<int, 3> kEndSignals{SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> kFatalSignals{SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
+                                           SIGFPE,  SIGILL, SIGABRT};
 constexpr std::array<int, 11> kHandledSignals{SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGPIPE, SIGTSTP,
                                               SIGSEGV, SIGBUS, SIGFPE, SIGILL,   SIGABRT};
 
@@ -47,7 +50,8 @@ void wake(const SignalShared& shared) {
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
 }
 
-void onEndSignal(int signal) {
+// Ctrl-C from outside: the program ends as after the key, without the key wait.
+void onBreak(int signal) {
   SignalShared* shared = activeShared.load();
   if (shared == nullptr) return;
   shared->endSignal = signal;
@@ -85,7 +89,7 @@ void onStop(int) {
   }
 }
 
-void onCrash(int signal) {
+void onFatal(int signal) {
   if (SignalShared* shared = activeShared.load(); shared != nullptr) {
     if (shared->outputFd >= 0) {
       [[maybe_unused]] const ssize_t ignored =
@@ -103,18 +107,18 @@ void onCrash(int signal) {
 void install(int signal, void (*handler)(int), struct sigaction& previous) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // One fatal handler at a time: the terminal is restored once.
   sigemptyset(&action.sa_mask);
+  for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
   action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, &previous);
 }
 
 void (*handlerFor(int signal))(int) {
-  for (int end : kEndSignals) {
-    if (signal == end) return onEndSignal;
+  for (int fatal : kFatalSignals) {
+    if (signal == fatal) return onFatal;
   }
-  for (int crash : kCrashSignals) {
-    if (signal == crash) return onCrash;
-  }
+  if (signal == SIGINT) return onBreak;
   if (signal == SIGWINCH) return onResize;
   if (signal == SIGTSTP) return onStop;
   return SIG_IGN;  // SIGPIPE: a closed screen descriptor shows up as EPIPE from write

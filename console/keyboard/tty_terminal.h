@@ -19,9 +19,9 @@ TtySetup detectTty();
 
 // The terminal session: the constructor starts the terminal (raw mode when input is a tty, the
 // signal handlers, the modes the renderer draws in), the destructor gives it back as it was
-// found (kTerminalRestore and the saved termios), the one pair for every way out. Signal
-// handlers only note the signal and wake the key wait; a crash signal restores the terminal with
-// one constant write before it re-raises.
+// found (kTerminalRestore and the saved termios), the one pair for every way out. SIGINT and
+// a resize only note the signal and wake the key wait; SIGTERM, SIGHUP and a crash signal
+// restore the terminal with one constant write and end the process by that signal at once.
 class TtyTerminal final : public Terminal {
  public:
   explicit TtyTerminal(const TtySetup& setup);

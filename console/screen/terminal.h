@@ -39,7 +39,7 @@ class Terminal {
   virtual void discardInput() = 0;
   // True once after the terminal changed size, so the screen is drawn again whole.
   virtual bool takeResize() = 0;
-  // The signal (SIGTERM, SIGHUP, SIGINT) that asked the program to end, or 0.
+  // The signal (SIGINT from outside) that asked the program to end at its key wait, or 0.
   virtual int endSignal() const { return 0; }
   // Input comes from a pipe or file: a line feed ends a line as Enter does.
   virtual bool lineFeedIsEnter() const { return false; }

@@ -58,46 +58,47 @@ screen_colours() { tm capture-pane -p -e -t "$PANE"; }
 screen_row() { screen_text | sed -n "${1}p"; }
 cursor_position() { tm display-message -p -t "$PANE" '#{cursor_y} #{cursor_x}'; }
 
-# Waits until the screen holds the fixed text $1 (up to $2 seconds, default 10).
+# How long a wait may take before the test fails, in seconds: generous, since other tests may
+# load the machine meanwhile (a wait ends as soon as what it waits for is there).
+E2E_WAIT=${E2E_WAIT:-60}
+
+# Runs the command $2... until it succeeds, for at most $1 seconds; 1 when it never did.
+poll_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+screen_has() { screen_text | grep -qF -- "$1"; }
+screen_matches() { screen_text | grep -qE -- "$1"; }
+
+# Waits until the screen holds the fixed text $1 (up to $2 seconds, default E2E_WAIT).
 wait_for() {
-  local text=$1 limit=${2:-10} waited=0
-  while ! screen_text | grep -qF -- "$text"; do
-    sleep 0.05
-    waited=$((waited + 1))
-    if [ "$waited" -ge $((limit * 20)) ]; then
-      fail "timed out waiting for '$text'"
-      screen_text >&2
-      return 1
-    fi
-  done
+  poll_until "${2:-$E2E_WAIT}" screen_has "$1" && return 0
+  fail "timed out waiting for '$1'"
+  screen_text >&2
+  return 1
 }
 
-# Waits until a screen row matches the extended regular expression $1 (up to 10 seconds).
+# Waits until a screen row matches the extended regular expression $1.
 wait_for_match() {
-  local pattern=$1 waited=0
-  while ! screen_text | grep -qE -- "$pattern"; do
-    sleep 0.05
-    waited=$((waited + 1))
-    if [ "$waited" -ge 200 ]; then
-      fail "timed out waiting for /$pattern/"
-      screen_text >&2
-      return 1
-    fi
-  done
+  poll_until "$E2E_WAIT" screen_matches "$1" && return 0
+  fail "timed out waiting for /$1/"
+  screen_text >&2
+  return 1
 }
 
-# Waits until the program has ended and returns its exit status.
+# Waits until the program has ended (up to $2 seconds, default E2E_WAIT) and returns its exit
+# status.
 wait_for_exit() {
-  local dir=$1 waited=0
-  while [ ! -f "$dir/.e2e-status" ]; do
-    sleep 0.05
-    waited=$((waited + 1))
-    if [ "$waited" -ge 200 ]; then
-      fail "program did not end"
-      return 1
-    fi
-  done
-  cat "$dir/.e2e-status"
+  if ! poll_until "${2:-$E2E_WAIT}" test -f "$1/.e2e-status"; then
+    fail "program did not end"
+    return 1
+  fi
+  cat "$1/.e2e-status"
 }
 
 type_keys() { tm send-keys -t "$PANE" -l -- "$1"; }

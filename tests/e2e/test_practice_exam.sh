@@ -15,17 +15,16 @@ for ((n = 1; n <= groups; n++)); do
   type_keys "A"
   press Enter
   # Either the next question, a miss, or the summary comes next.
-  for ((tries = 0; tries < 200; tries++)); do
+  answered() {
     screen=$(screen_text)
-    if grep -qF "The correct answer is" <<<"$screen"; then
-      misses=$((misses + 1))
-      press Enter
-      break
-    fi
-    grep -qE "Question # $((n + 1))\$" <<<"$screen" && break
-    grep -qF "Testing Summary" <<<"$screen" && break
-    sleep 0.05
-  done
+    grep -qF "The correct answer is" <<<"$screen" ||
+      grep -qE "Question # $((n + 1))\$" <<<"$screen" || grep -qF "Testing Summary" <<<"$screen"
+  }
+  poll_until "$E2E_WAIT" answered || fail "nothing came after answer $n"
+  if grep -qF "The correct answer is" <<<"$screen"; then
+    misses=$((misses + 1))
+    press Enter
+  fi
 done
 wait_for "Press Enter to End" || finish
 expect_eq "$(screen_row 1)" "$(printf '%29sTesting Summary' '')" "summary title"

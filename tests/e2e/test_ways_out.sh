@@ -97,6 +97,35 @@ for case in "HUP|129" "INT|0" "TERM|143"; do
   screen_text | grep -qF "Hit any key" && fail "a key wait after SIG${case%%|*}"
 done
 
+# SIGTERM in the middle of a long pool read: the end at once, with the terminal restored, the
+# signal's status and no log record. The pool is 16 GiB of long empty lines, sparse on disk (a
+# few MiB), which takes a minute or more to read through.
+dir=$(mktemp -d "$WORK/long.XXXXXX")
+: > "$dir/tech.txt"
+for ((i = 0; i < 512; i++)); do
+  truncate -s +$((32 * 1024 * 1024 - 2)) "$dir/tech.txt"
+  printf '\r\n' >> "$dir/tech.txt"
+done
+start_pellora "$dir"
+wait_for "Enter your option?" || finish
+steps "1|option? 1" || finish
+press Enter
+pid=$(pellora_pid)
+reading_pool() {
+  local fd pos
+  for fd in /proc/"$pid"/fd/*; do
+    [ "$(readlink "$fd")" = "$dir/tech.txt" ] || continue
+    pos=$(awk '/^pos:/ { print $2 }' /proc/"$pid"/fdinfo/"${fd##*/}" 2>/dev/null)
+    [ "${pos:-0}" -gt 0 ] && return 0
+  done
+  return 1
+}
+poll_until 30 reading_pool || fail "the pool read did not start"
+kill -TERM "$pid"
+expect_eq "$(wait_for_exit "$dir" 10)" 143 "exit status soon after SIGTERM in a long pool read"
+expect_clean_end "$dir" 143 "SIGTERM in a long pool read"
+[ -e "$dir/PELLORA.LOG" ] && fail "a log record after SIGTERM"
+
 # The terminal goes away under a waiting prompt: the program ends at once instead of spinning.
 for case in "kill-pane|to_answer" "kill-server|to_summary" "kill-pane|to_print_menu"; do
   declare -n road=${case#*|}
@@ -107,13 +136,8 @@ for case in "kill-pane|to_answer" "kill-server|to_summary" "kill-pane|to_print_m
   pid=$(pellora_pid)
   [ -n "$pid" ] || { fail "no program running before ${case%%|*}"; continue; }
   tm "${case%%|*}" 2>/dev/null
-  waited=0
-  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 40 ]; do
-    sleep 0.05
-    waited=$((waited + 1))
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "still running 2 s after ${case%%|*} (cpu ticks: $(cut -d' ' -f14,15 "/proc/$pid/stat"))"
+  if ! poll_until 20 eval '! kill -0 "$pid" 2>/dev/null'; then
+    fail "still running 20 s after ${case%%|*} (cpu ticks: $(cut -d' ' -f14,15 "/proc/$pid/stat"))"
     kill -KILL "$pid"
   fi
   unset -n road

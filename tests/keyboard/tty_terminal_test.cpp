@@ -108,24 +108,24 @@ TEST(TtyTerminal, NoScreenAtAllIsFine) {
 
 void noteSignal(int) {}
 
-TEST(TtyTerminal, AnEndSignalClosesTheInputAndHandlersComeBack) {
+TEST(TtyTerminal, ABreakFromOutsideClosesTheInputAndHandlersComeBack) {
   struct sigaction mine {};
   mine.sa_handler = noteSignal;
   sigemptyset(&mine.sa_mask);
   struct sigaction before {};
-  ASSERT_EQ(::sigaction(SIGTERM, &mine, &before), 0);
+  ASSERT_EQ(::sigaction(SIGINT, &mine, &before), 0);
   {
     Pipe input, output;
     TtyTerminal terminal(pipeSetup(input, output));
-    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(::raise(SIGINT), 0);
     std::string bytes;
     input.put("x");  // a signal wins over waiting input
     EXPECT_EQ(terminal.readInput(bytes, std::nullopt), InputStatus::Closed);
-    EXPECT_EQ(terminal.endSignal(), SIGTERM);
+    EXPECT_EQ(terminal.endSignal(), SIGINT);
     EXPECT_EQ(terminal.readInput(bytes, kNoWait), InputStatus::Closed);  // and keeps it so
   }
   struct sigaction after {};
-  ASSERT_EQ(::sigaction(SIGTERM, &before, &after), 0);
+  ASSERT_EQ(::sigaction(SIGINT, &before, &after), 0);
   EXPECT_EQ(after.sa_handler, noteSignal);
 }
 
@@ -192,7 +192,11 @@ TEST(TtyTerminal, RawModeWhileItLastsThenTheModesAsTheyWere) {
   EXPECT_EQ(drain(pty.master), kStartThenRestore);
 }
 
-TEST(TtyTerminal, ACrashRestoresTheTerminalBeforeDying) {
+// Ended from outside or by a crash, wherever the program is: the terminal back, then the
+// signal's own end.
+class FatalSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(FatalSignal, RestoresTheTerminalBeforeDying) {
   PseudoTerminal pty;
   const termios before = pty.modes();
   const pid_t child = ::fork();
@@ -201,16 +205,21 @@ TEST(TtyTerminal, ACrashRestoresTheTerminalBeforeDying) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     TtyTerminal terminal(pty.setup());
-    ::raise(SIGSEGV);
+    ::raise(GetParam());
     std::_Exit(0);  // not reached
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(WTERMSIG(status), GetParam());
   EXPECT_TRUE(sameModes(pty.modes(), before));
   EXPECT_EQ(drain(pty.master), kStartThenRestore);
 }
+
+INSTANTIATE_TEST_SUITE_P(EndAndCrash, FatalSignal, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV),
+                         [](const auto& signal) {
+                           return std::string(sigabbrev_np(signal.param));
+                         });
 
 }  // namespace
 }  // namespace pellora
