@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "pooltool/figure_pages.h"
 #include "pooltool/official_lines.h"
 #include "pooltool/text_scan.h"
 
@@ -350,23 +351,6 @@ std::string sizeField(std::size_t size) {
 void writeLine(std::string& out, std::string_view line) {
   out += line;
   out += kLineEnd;
-}
-
-// The figure a question's text refers to: "T-1" in "in figure T-1"; empty when the text speaks
-// of a figure without naming one; nullopt when it speaks of none.
-std::optional<std::string> figureReferredTo(std::string_view text) {
-  const std::size_t word = findWord(text, "figure");
-  if (word == std::string_view::npos) return std::nullopt;
-  std::size_t at = word + 6;
-  if (at < text.size() && text[at] == ' ') ++at;
-  std::size_t end = at;
-  while (end < text.size() && (isUpper(text[end]) || isDigit(text[end]) || text[end] == '-')) {
-    ++end;
-  }
-  while (end > at && text[end - 1] == '-') --end;
-  const std::string_view name = text.substr(at, end - at);
-  if (name.empty() || !isUpper(name[0]) || name.find('-') == std::string_view::npos) return "";
-  return std::string(name);
 }
 
 // An answer line with "[" in position 5 would be taken for a group header by the exam scan.

@@ -18,6 +18,7 @@
 #include "pool/grade.h"
 #include "pooltool/check.h"
 #include "pooltool/import.h"
+#include "pooltool/release_input.h"
 
 namespace {
 
@@ -26,10 +27,11 @@ constexpr int kFindings = 1;  // not converted, or not clean
 constexpr int kTrouble = 2;   // bad command line, or a file that cannot be read or written
 
 constexpr std::string_view kUsage =
-    "usage: pellora-pool import OFFICIAL.txt OUT\n"
+    "usage: pellora-pool import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT\n"
     "       pellora-pool check POOL\n"
     "\n"
-    "import  turns an official question pool release, saved as plain text, into a pool file\n"
+    "import  turns an official question pool release, as published in PDF or as text, into a\n"
+    "        pool file; --figures DIR writes the figures of a PDF release into DIR as PNG\n"
     "check   checks a pool file against the layout rules and prints one line per problem\n";
 
 std::optional<std::string> readFile(const std::string& name) {
@@ -91,13 +93,23 @@ std::string plural(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-int runImport(const std::string& official, const std::string& out) {
-  const std::optional<std::string> text = readFile(official);
-  if (!text) {
+int runImport(const std::string& official, const std::string& out,
+              const std::optional<std::string>& figures) {
+  std::optional<std::string> bytes = readFile(official);
+  if (!bytes) {
     std::cerr << "pellora-pool: cannot read " << official << ": " << std::strerror(errno) << '\n';
     return kTrouble;
   }
-  const pellora::pooltool::ImportResult result = pellora::pooltool::importOfficial(*text);
+  const pellora::pooltool::ReleaseInput release = pellora::pooltool::readRelease(std::move(*bytes));
+  if (!release.error.empty()) {
+    std::cerr << "pellora-pool: cannot read " << official << ": " << release.error << '\n';
+    if (!pellora::pooltool::pdfInputBuiltIn()) {
+      std::cerr << "pellora-pool: convert it to text and import that instead:\n"
+                << "  pdftotext -layout " << official << " RELEASE.txt\n";
+    }
+    return kTrouble;
+  }
+  const pellora::pooltool::ImportResult result = pellora::pooltool::importOfficial(release.text);
   printProblems(std::cerr, official, result.warnings, "warning: ");
   if (!result.converted()) {
     printProblems(std::cerr, official, result.errors);
@@ -125,12 +137,9 @@ int runImport(const std::string& official, const std::string& out) {
     for (const auto& id : report.emptyGroups) std::cout << ' ' << id;
     std::cout << ".\n";
   }
-  std::cout << "Questions that refer to a figure (Pellora shows text only): ";
-  if (report.figureIds.empty()) std::cout << "none";
-  for (std::size_t i = 0; i < report.figureIds.size(); ++i) {
-    std::cout << (i == 0 ? "" : " ") << report.figureIds[i];
-  }
-  std::cout << ".\n";
+  std::vector<pellora::pooltool::FigureFile> files;
+  if (figures) files = pellora::pooltool::writeFigures(release, report.figureNames, *figures);
+  std::cout << pellora::pooltool::figureReport(report, files);
   return kDone;
 }
 
@@ -171,7 +180,18 @@ int main(int argc, char** argv) {
     std::cout << "pellora-pool " << PELLORA_VERSION << '\n';
     return kDone;
   }
-  if (command == "import" && argc == 4) return runImport(argv[2], argv[3]);
+  if (command == "import") {
+    std::vector<std::string> files;
+    std::optional<std::string> figures;
+    for (int i = 2; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--figures" && i + 1 < argc && !figures) {
+        figures = argv[++i];
+      } else {
+        files.emplace_back(argv[i]);
+      }
+    }
+    if (files.size() == 2) return runImport(files[0], files[1], figures);
+  }
   if (command == "check" && argc == 3) return runCheck(argv[2]);
   std::cerr << kUsage;
   return kTrouble;

@@ -1,5 +1,5 @@
 # The pellora-pool command line: exit statuses, and no output file when the import fails.
-# Arguments: -DTOOL=... -DFIXTURES=... -DWORK=...
+# Arguments: -DTOOL=... -DFIXTURES=... -DWORK=... -DPDF_INPUT=1|0 -DPDFTOTEXT=... (may be empty)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -18,6 +18,43 @@ endif()
 expect_status(0 "${TOOL}" check "${WORK}/tech.txt")
 if(NOT last_output MATCHES "an exam has 3 questions")
   message(FATAL_ERROR "check summary: ${last_output}")
+endif()
+
+# The PDF release: the same pool as its text, and its figure written where the report says.
+set(pdf "${FIXTURES}/general_layout.pdf")
+if(PDF_INPUT)
+  expect_status(0 "${TOOL}" import "${pdf}" "${WORK}/general.txt" --figures "${WORK}/figures")
+  if(NOT last_output MATCHES "G2E04: ${WORK}/figures/G2-1.png" OR
+     NOT EXISTS "${WORK}/figures/G2-1.png")
+    message(FATAL_ERROR "figures of the PDF release: ${last_output}")
+  endif()
+  expect_status(0 "${TOOL}" import "${FIXTURES}/general_layout.txt" "${WORK}/from_text.txt")
+  file(READ "${WORK}/general.txt" from_pdf)
+  file(READ "${WORK}/from_text.txt" from_text)
+  if(NOT from_pdf STREQUAL from_text)
+    message(FATAL_ERROR "the PDF and its text give different pools")
+  endif()
+  if(PDFTOTEXT)
+    execute_process(COMMAND "${PDFTOTEXT}" -layout "${pdf}" "${WORK}/layout.txt")
+    expect_status(0 "${TOOL}" import "${WORK}/layout.txt" "${WORK}/from_layout.txt")
+    file(READ "${WORK}/from_layout.txt" from_layout)
+    if(NOT from_pdf STREQUAL from_layout)
+      message(FATAL_ERROR "the PDF and its pdftotext -layout text give different pools")
+    endif()
+  endif()
+  file(WRITE "${WORK}/damaged.pdf" "%PDF-1.4
+no more
+")
+  expect_status(2 "${TOOL}" import "${WORK}/damaged.pdf" "${WORK}/damaged.txt")
+  if(NOT last_output MATCHES "cannot read .*damaged.pdf: " OR EXISTS "${WORK}/damaged.txt")
+    message(FATAL_ERROR "damaged PDF: ${last_output}")
+  endif()
+else()
+  expect_status(2 "${TOOL}" import "${pdf}" "${WORK}/general.txt")
+  if(NOT last_output MATCHES "PDF input was not built into" OR
+     NOT last_output MATCHES "pdftotext -layout")
+    message(FATAL_ERROR "PDF without PDF input: ${last_output}")
+  endif()
 endif()
 
 # A release with a question of three answers: an error, and the old pool stays as it was.
