@@ -1,5 +1,8 @@
 // The top of the program: start-up, and the one place where every end of the program arrives.
 
+#include <new>
+#include <source_location>
+
 #include "console/io/error_stop.h"
 #include "console/io/numbers.h"
 #include "practice/run_state.h"
@@ -23,6 +26,11 @@ int runProgram(Platform& platform) {
     closeAllChannels(run.channels);
   } catch (const RunError& error) {
     stopWithError(run.io, run.channels, run.streams, error);
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out elsewhere than in a line read, which names its own place: this one is named.
+    stopWithError(run.io, run.channels, run.streams,
+                  {ErrorKind::OutOfMemory, std::source_location::current()});
     status = 1;
   } catch (const KeyboardBreak& reason) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);

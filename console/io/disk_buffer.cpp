@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "console/io/channel.h"
 #include "console/io/file_errors.h"
@@ -136,7 +137,14 @@ bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_locatio
 void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
                 const std::source_location& where) {
   out.clear();
-  takeLine(channel, screen, where, [&out](std::string_view piece) { out += piece; });
+  try {
+    takeLine(channel, screen, where, [&out](std::string_view piece) { out += piece; });
+  } catch (const std::bad_alloc&) {
+    // A line longer than the memory the program may use. Its room is given back, so that the
+    // error stop has what little it needs.
+    std::string().swap(out);
+    raise(ErrorKind::OutOfMemory, where);
+  }
 }
 
 void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {

@@ -7,9 +7,10 @@ namespace pellora {
 namespace {
 
 // Every error the program can stop with: its number and the message the user sees.
-constexpr std::array<ErrorInfo, 21> kErrors{{
+constexpr std::array<ErrorInfo, 22> kErrors{{
     {ErrorKind::IllegalFunctionCall, 5, "Illegal function call"},
     {ErrorKind::Overflow, 6, "Overflow"},
+    {ErrorKind::OutOfMemory, 7, "Out of memory"},
     {ErrorKind::DivisionByZero, 11, "Division by zero"},
     {ErrorKind::DeviceTimeout, 24, "Device timeout"},
     {ErrorKind::DeviceFault, 25, "Device fault"},

@@ -10,6 +10,7 @@ namespace pellora {
 enum class ErrorKind {
   IllegalFunctionCall,
   Overflow,
+  OutOfMemory,
   DivisionByZero,
   DeviceTimeout,
   DeviceFault,
