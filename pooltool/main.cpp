@@ -1,9 +1,8 @@
 // pellora-pool: brings an official question pool release into Pellora's pool format, and checks
-// pool files against the layout that the practice runs and the exam pick rely on.
+// pool files against the layout that the practice runs and the exam pick rely on; and, from the
+// practice log, shows progress, prints the misses for review and writes drill pools.
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,25 +13,36 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pool/grade.h"
 #include "pooltool/check.h"
+#include "pooltool/exit_status.h"
+#include "pooltool/file_output.h"
 #include "pooltool/import.h"
 #include "pooltool/release_input.h"
+#include "pooltool/study_commands.h"
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFindings = 1;  // not converted, or not clean
-constexpr int kTrouble = 2;   // bad command line, or a file that cannot be read or written
+using pellora::pooltool::kDone;
+using pellora::pooltool::kFindings;
+using pellora::pooltool::kTrouble;
 
 constexpr std::string_view kUsage =
     "usage: pellora-pool import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT\n"
     "       pellora-pool check POOL\n"
+    "       pellora-pool progress [--log FILE] [DIR]\n"
+    "       pellora-pool review [--runs N] [--log FILE] [DIR]\n"
+    "       pellora-pool drill [--runs N] [--min K | --groups LIST | --skip N] [--log FILE]\n"
+    "                          POOL OUTDIR\n"
     "\n"
     "import  turns an official question pool release, as published in PDF or as text, into a\n"
     "        pool file; --figures DIR writes the figures of a PDF release into DIR as PNG\n"
-    "check   checks a pool file against the layout rules and prints one line per problem\n";
+    "check   checks a pool file against the layout rules and prints one line per problem\n"
+    "progress  shows how the runs in the log went, and the chance to pass the next exam\n"
+    "review    prints the questions missed in the last runs with their correct answers\n"
+    "drill     writes a pool of chosen questions (by default those missed) to OUTDIR\n";
 
 std::optional<std::string> readFile(const std::string& name) {
   // A directory opens as a stream that reads as empty.
@@ -47,38 +57,6 @@ std::optional<std::string> readFile(const std::string& name) {
   content << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return content.str();
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes beside the target and renames, so that OUT is either the old file or the whole new one.
-bool replaceFile(const std::string& name, std::string_view bytes, std::string& why) {
-  const std::string temporary = name + ".pellora-pool-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) why = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
 }
 
 void printProblems(std::ostream& out, const std::string& file,
@@ -119,7 +97,7 @@ int runImport(const std::string& official, const std::string& out,
     return kFindings;
   }
   std::string why;
-  if (!replaceFile(out, result.pool, why)) {
+  if (!pellora::pooltool::replaceFile(out, result.pool, why)) {
     std::cerr << "pellora-pool: cannot write " << out << ": " << why << '\n';
     return kTrouble;
   }
@@ -193,6 +171,12 @@ int main(int argc, char** argv) {
     if (files.size() == 2) return runImport(files[0], files[1], figures);
   }
   if (command == "check" && argc == 3) return runCheck(argv[2]);
+  const std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
+  const auto style = pellora::pooltool::standardOutputStyle();
+  if (command == "progress")
+    return pellora::pooltool::runProgress(rest, std::cout, std::cerr, style);
+  if (command == "review") return pellora::pooltool::runReview(rest, std::cout, std::cerr, style);
+  if (command == "drill") return pellora::pooltool::runDrill(rest, std::cout, std::cerr);
   std::cerr << kUsage;
   return kTrouble;
 }

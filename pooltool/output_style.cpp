@@ -1,0 +1,97 @@
+#include "pooltool/output_style.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/screen/cp437.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+constexpr int kPipedWidth = 80;
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The character set of the locale, by the variables that choose it, in their order of weight.
+bool localeIsUtf8() {
+  std::string locale = environment("LC_ALL");
+  if (locale.empty()) locale = environment("LC_CTYPE");
+  if (locale.empty()) locale = environment("LANG");
+  for (char& c : locale) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return locale.find("UTF-8") != std::string::npos || locale.find("UTF8") != std::string::npos;
+}
+
+}  // namespace
+
+OutputStyle standardOutputStyle() {
+  OutputStyle style;
+  if (::isatty(STDOUT_FILENO) != 1) return style;
+  style.utf8 = localeIsUtf8();
+  style.colour = style.utf8 && environment("NO_COLOR").empty() && environment("TERM") != "dumb";
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) style.width = size.ws_col;
+  return style;
+}
+
+std::string shownText(std::string_view poolText, const OutputStyle& style) {
+  std::string text;
+  for (const char c : poolText) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code < 127) {
+      text += c;
+    } else if (style.utf8) {
+      text += cp437ToUtf8(code);
+    } else {
+      text += code < 32 ? ' ' : '?';  // no glyph in plain ASCII
+    }
+  }
+  return text;
+}
+
+std::string coloured(std::string_view text, int sgr, const OutputStyle& style) {
+  if (!style.colour) return std::string(text);
+  return "\x1b[" + std::to_string(sgr) + "m" + std::string(text) + "\x1b[0m";
+}
+
+std::vector<std::string> wrapWords(std::string_view text, int width) {
+  const std::size_t room = static_cast<std::size_t>(width < 1 ? 1 : width);
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    std::string_view word = text.substr(start, end - start);
+    at = end;
+    while (!word.empty()) {
+      const std::size_t needed = line.empty() ? word.size() : line.size() + 1 + word.size();
+      if (needed <= room) {
+        if (!line.empty()) line += ' ';
+        line += word;
+        break;
+      }
+      if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+        continue;
+      }
+      line = std::string(word.substr(0, room));
+      word.remove_prefix(room);
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,30 @@
+#pragma once
+// How the study commands write to standard output: colour and block characters on a UTF-8
+// terminal, plain ASCII otherwise, and the width that text is wrapped to.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellora::pooltool {
+
+struct OutputStyle {
+  bool utf8 = false;    // pool text converted from the PC character set, block characters drawn
+  bool colour = false;  // ANSI colours
+  int width = 80;
+};
+
+// For standard output: a terminal in a UTF-8 locale gets block characters, and colour unless
+// NO_COLOR is set; anything else plain ASCII. The width is the terminal's, 80 when piped.
+OutputStyle standardOutputStyle();
+
+// Pool text (PC character set bytes) as it is written in this style.
+std::string shownText(std::string_view poolText, const OutputStyle& style);
+
+// `text` in colour `sgr` (an ANSI select-graphic-rendition number) when the style has colour.
+std::string coloured(std::string_view text, int sgr, const OutputStyle& style);
+
+// Words of `text` on lines of at most `width` characters; a word longer than that is split.
+std::vector<std::string> wrapWords(std::string_view text, int width);
+
+}  // namespace pellora::pooltool

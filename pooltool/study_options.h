@@ -1,0 +1,24 @@
+#pragma once
+// The command line of the study commands: options that each take a value, then file names.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellora::pooltool {
+
+struct StudyArguments {
+  std::map<std::string, std::string, std::less<>> options;  // "--runs" -> "3"
+  std::vector<std::string> names;
+  std::string error;  // empty when the command line could be read
+};
+
+StudyArguments readStudyArguments(const std::vector<std::string>& args,
+                                  const std::vector<std::string_view>& known);
+
+// A whole number of at least `least`, written in decimal digits.
+std::optional<int> countOption(std::string_view text, int least);
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,77 @@
+#include "pooltool/study_sources.h"
+
+#include "console/screen/run_error.h"
+
+namespace pellora::pooltool {
+
+std::size_t StudySources::slot(const Element& element) {
+  return static_cast<std::size_t>(&element - kElements);
+}
+
+const StudyPool* StudySources::poolOf(const Element& element) const {
+  const auto& pool = pools[slot(element)];
+  return pool ? &*pool : nullptr;
+}
+
+std::vector<int> StudySources::runsOf(const Element& element) const {
+  std::vector<int> runs;
+  for (std::size_t i = 0; i < runElement.size(); ++i) {
+    if (runElement[i] == &element) runs.push_back(static_cast<int>(i));
+  }
+  return runs;
+}
+
+std::optional<StudySources> readStudySources(const std::string& logName,
+                                             const std::vector<PoolToRead>& pools,
+                                             std::ostream& err) {
+  StudySources sources;
+  sources.logName = logName;
+  std::vector<PoolShape> shapes;
+  for (const PoolToRead& wanted : pools) {
+    try {
+      StudyPool pool = readStudyPool(wanted.name);
+      shapes.push_back({wanted.element, static_cast<int>(pool.groups.size()),
+                        static_cast<int>(pool.questions.size())});
+      sources.pools[StudySources::slot(*wanted.element)] = std::move(pool);
+    } catch (const RunError& error) {
+      err << "pellora-pool: warning: cannot read " << wanted.name << ": "
+          << errorInfo(error.kind).message << "; its runs are shown without it\n";
+    }
+  }
+  try {
+    sources.log = readLogRecords(readLogLines(logName));
+  } catch (const RunError& error) {
+    err << "pellora-pool: cannot read " << logName << ": " << errorInfo(error.kind).message << '\n';
+    return std::nullopt;
+  }
+  for (const Problem& warning : sources.log.warnings) {
+    err << "pellora-pool: warning: " << logName << ':' << warning.line << ": " << warning.what
+        << '\n';
+  }
+  for (const LogRun& run : sources.log.runs) {
+    const Element* element = elementOfRun(run, shapes);
+    bool exam = false;
+    for (const PoolShape& shape : shapes) {
+      if (shape.element == element) exam = isExam(run, shape);
+    }
+    sources.runElement.push_back(element);
+    sources.runIsExam.push_back(exam);
+  }
+  return sources;
+}
+
+std::vector<PoolToRead> poolsInDirectory(const std::string& dir) {
+  std::vector<PoolToRead> pools;
+  for (const Element& element : kElements) {
+    const std::string name = inDirectory(dir, element.poolFile);
+    if (fileExists(name)) pools.push_back({&element, name});
+  }
+  return pools;
+}
+
+std::vector<int> lastOf(const std::vector<int>& runs, int count) {
+  const std::size_t keep = std::min(runs.size(), static_cast<std::size_t>(std::max(count, 0)));
+  return std::vector<int>(runs.end() - static_cast<std::ptrdiff_t>(keep), runs.end());
+}
+
+}  // namespace pellora::pooltool
