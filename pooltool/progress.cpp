@@ -220,8 +220,8 @@ class ProgressReport {
                       const std::vector<int>& exams) {
     out_ << '\n';
     if (exams.empty()) {
-      out_ << "  Readiness: no exam yet (option " << element.practiceOption + 1
-           << " at the main menu); a figure follows the first one.\n";
+      out_ << "  Readiness: no exam yet; take one (option " << element.practiceOption + 1
+           << " at the main menu) for a figure.\n";
       return;
     }
     const int length = static_cast<int>(pool.groups.size());

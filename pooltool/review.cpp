@@ -106,14 +106,16 @@ int runReview(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   const LogRun& first = sources->log.runs[static_cast<std::size_t>(chosen.front())];
   const LogRun& last = sources->log.runs[static_cast<std::size_t>(chosen.back())];
-  out << "Questions missed in ";
+  std::string title = "Questions missed in ";
   if (chosen.size() == 1) {
-    out << "the run of " << last.date << ' ' << last.time;
+    title += "the run of " + last.date + ' ' + last.time;
   } else {
-    out << "the last " << chosen.size() << " runs, " << first.date << " to " << last.date;
+    title +=
+        "the last " + std::to_string(chosen.size()) + " runs, " + first.date + " to " + last.date;
   }
-  out << ": " << ids.size() << (ids.size() == 1 ? " question" : " questions")
-      << ". The correct answer is marked *.\n";
+  title += ": " + std::to_string(ids.size()) + (ids.size() == 1 ? " question" : " questions") +
+           ". The correct answer is marked *.";
+  writeWrapped(out, "", title, style);
   for (const std::string& id : ids) {
     out << '\n';
     writeQuestion(out, id, *sources, style);

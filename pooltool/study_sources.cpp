@@ -1,5 +1,6 @@
 #include "pooltool/study_sources.h"
 
+#include "console/io/file_names.h"
 #include "console/screen/run_error.h"
 
 namespace pellora::pooltool {
@@ -44,9 +45,13 @@ std::optional<StudySources> readStudySources(const std::string& logName,
     err << "pellora-pool: cannot read " << logName << ": " << errorInfo(error.kind).message << '\n';
     return std::nullopt;
   }
+  // Warnings name the log as it is found, in whatever letter case.
+  if (const ResolvedName found = resolveName(logName); found.exists) {
+    sources.logName = found.path.string();
+  }
   for (const Problem& warning : sources.log.warnings) {
-    err << "pellora-pool: warning: " << logName << ':' << warning.line << ": " << warning.what
-        << '\n';
+    err << "pellora-pool: warning: " << sources.logName << ':' << warning.line << ": "
+        << warning.what << '\n';
   }
   for (const LogRun& run : sources.log.runs) {
     const Element* element = elementOfRun(run, shapes);

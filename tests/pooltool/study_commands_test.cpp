@@ -1,0 +1,295 @@
+// progress, review and drill run in-process over the sample pools and a log of our own
+// (fixtures/study.log): records of all three elements, a run without misses that can be placed
+// and one that cannot, a record cut short, a Questions= 0 record, a line of foreign text and a
+// Ctrl-Z at the end.
+
+#include "pooltool/study_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pool/pool_line.h"
+#include "pooltool/check.h"
+#include "pooltool/fixture.h"
+#include "support/grid_text.h"
+#include "support/program_run.h"
+
+namespace pellora::pooltool {
+namespace {
+
+using pellora::testing::cellsText;
+using pellora::testing::ProgramResult;
+using pellora::testing::ProgramScript;
+using pellora::testing::rowTextTrimmed;
+using pellora::testing::runScripted;
+using pellora::testing::TempDir;
+using testing::fixture;
+
+std::string wholeFile(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A sample pool of examples/.
+std::string sample(const std::string& name) {
+  const char* source = std::getenv("PELLORA_SOURCE_DIR");
+  return wholeFile(std::filesystem::path(source ? source : ".") / "examples" / name);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class StudyCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"tech.txt", "GENERAL.txt", "extra.txt"}) {
+      dir.write(name, sample(name));
+      ASSERT_FALSE(dir.read(name).empty()) << name;
+    }
+    dir.write("PELLORA.LOG", fixture("study.log"));
+  }
+
+  std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+
+  template <typename Command>
+  Output run(Command command, std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Output result;
+    result.status = command(args, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+  }
+
+  Output progress(std::vector<std::string> args, OutputStyle style = {}) {
+    return run([&](const auto& a, auto& o, auto& e) { return runProgress(a, o, e, style); },
+               std::move(args));
+  }
+  Output review(std::vector<std::string> args, OutputStyle style = {}) {
+    return run([&](const auto& a, auto& o, auto& e) { return runReview(a, o, e, style); },
+               std::move(args));
+  }
+  Output drill(std::vector<std::string> args) {
+    return run([](const auto& a, auto& o, auto& e) { return runDrill(a, o, e); }, std::move(args));
+  }
+
+  TempDir dir;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
+  const Output result = progress({dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string& out = result.out;
+  // The tech exams, the last one behind a record cut short and in front of the Ctrl-Z.
+  EXPECT_TRUE(contains(out,
+                       "Element 2, Technician (tech.txt)\n"
+                       "  8 runs, 7 exams; first 11-02-2026, last 12-22-2026\n"))
+      << out;
+  EXPECT_TRUE(contains(
+      out, "  11-02-2026 19:10   60%  " + std::string(30, '#') + std::string(7, ' ') + "|\n"))
+      << out;
+  EXPECT_TRUE(contains(
+      out, "  12-22-2026 14:22   90%  " + std::string(37, '#') + "|" + std::string(7, '#') + "\n"))
+      << out;
+  EXPECT_TRUE(contains(out, "  Passed 5 of the last 5 exams.\n")) << out;
+  EXPECT_TRUE(contains(out, "    T1A02  6 times     last 12-22-2026\n")) << out;
+  EXPECT_TRUE(contains(out, "    T5A    6 misses    Electrical principles\n")) << out;
+  // (m + 1) / 9 for T1A 5, T5A 4, T6A 3, T1C 1 and six groups never missed: 49.98%.
+  EXPECT_TRUE(contains(out,
+                       "  Readiness: 50% chance to pass the next exam (at most 2 misses of 10)\n"
+                       "  Study next:\n"
+                       "    T1A    missed in 5 of 7 exams  Purpose"))
+      << out;
+  // The General exam is a record without misses, placed by its count of 6 groups.
+  EXPECT_TRUE(contains(out, "Element 3, General (GENERAL.txt)\n  2 runs, 1 exam;")) << out;
+  EXPECT_TRUE(contains(out, "  Passed 1 of 1 exam so far.\n")) << out;
+  EXPECT_TRUE(contains(out, "Element 4, Amateur Extra (extra.txt)\n  1 run, 0 exams;")) << out;
+  EXPECT_TRUE(contains(out, "  Readiness: no exam yet; take one (option 8 at the main menu)"))
+      << out;
+  // 3 questions fit no pool present.
+  EXPECT_TRUE(contains(out,
+                       "Runs with no misses, element not known\n"
+                       "  12-05-2026 08:15:42   Questions= 3   Grade= 100%\n"))
+      << out;
+  for (const std::string& line : linesOf(out)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    for (const char c : line) EXPECT_TRUE(c >= 32 && c < 127) << line;
+  }
+  // The foreign line, the Questions= 0 record and the record cut short.
+  const std::vector<std::string> warnings = linesOf(result.err);
+  ASSERT_EQ(warnings.size(), 3u) << result.err;
+  EXPECT_TRUE(contains(warnings[0], "PELLORA.LOG:19: a line that is not part of a log record"));
+  EXPECT_TRUE(contains(warnings[1], "PELLORA.LOG:26: a record with Questions= 0"));
+  EXPECT_TRUE(contains(warnings[2], "PELLORA.LOG:35: a record cut short"));
+}
+
+TEST_F(StudyCommands, ProgressOnATerminalUsesBlocksAndColourUnlessTurnedOff) {
+  const Output coloured = progress({dir.path().string()}, {true, true, 80});
+  EXPECT_TRUE(contains(coloured.out, "\u2588\u2588\u2588")) << coloured.out;
+  EXPECT_TRUE(contains(coloured.out, "\x1b[33m\u2502\x1b[0m")) << coloured.out;
+  const Output plain = progress({dir.path().string()}, {true, false, 80});
+  EXPECT_TRUE(contains(plain.out, "\u2588\u2588\u2588"));
+  EXPECT_FALSE(contains(plain.out, "\x1b"));
+}
+
+TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
+  dir.write("other.log", "Nothing of ours here\r\n\x1a");
+  const Output empty = progress({"--log", path("other.log"), dir.path().string()});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_TRUE(contains(empty.out, "holds no usable record of a run yet")) << empty.out;
+
+  const Output missing = progress({"--log", path("gone.log"), dir.path().string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(contains(missing.err, "gone.log: File not found")) << missing.err;
+  EXPECT_TRUE(missing.out.empty());
+}
+
+TEST_F(StudyCommands, ReviewNamesEveryMissedQuestionWithItsMarkedAnswer) {
+  // The last three runs: the tech exams of 12-08 (no miss), 12-12 and 12-22.
+  const Output result = review({"--runs", "3", dir.path().string()}, {false, false, 40});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, "2 questions")) << result.out;
+  std::vector<std::string> pool = linesOf(sample("tech.txt"));
+  for (const std::string id : {"T1A02", "T6A02"}) {
+    std::size_t i = 0;
+    while (i < pool.size() && !pool[i].starts_with(id)) ++i;
+    ASSERT_LT(i + 4, pool.size()) << id;
+    const int key = keyLetter(pool[i])[0] - 'A';
+    std::string correct = pool[i + 1 + static_cast<std::size_t>(key)];
+    if (!correct.empty() && correct.back() == '\r') correct.pop_back();
+    const std::string marked = "  * " + std::string(1, static_cast<char>('A' + key)) + ") " +
+                               correct.substr(0, correct.find(' '));
+    EXPECT_TRUE(contains(result.out, "\n" + std::string(id) + "  ")) << id << result.out;
+    EXPECT_TRUE(contains(result.out, marked)) << marked << '\n' << result.out;
+  }
+  for (const std::string& line : linesOf(result.out)) EXPECT_LE(line.size(), 40u) << line;
+}
+
+TEST_F(StudyCommands, ReviewNamesAnIdThePoolNoLongerHolds) {
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 10   Grade= 80%   Incorrect Questions:\r\n"
+            "T1A02 T9Z07 \r\n\r\n");
+  const Output result = review({dir.path().string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(contains(result.out, "T9Z07  (not in ")) << result.out;
+  EXPECT_TRUE(contains(result.out, "the pool may have been replaced")) << result.out;
+}
+
+// The ids of a pool's question lines, in order.
+std::vector<std::string> idsOf(const std::string& bytes) {
+  std::vector<std::string> ids;
+  for (std::string line : linesOf(bytes)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (isQuestionLine(line)) ids.push_back(questionId(line));
+  }
+  return ids;
+}
+
+// The ids the program asks, in order, in a practice-all run (option 1) over the pool of `dir`,
+// answered right each time.
+std::vector<std::string> askedByPracticeAll(const std::filesystem::path& dir,
+                                            const std::string& pool) {
+  ProgramScript script;
+  script.keys = "1\r";
+  for (std::string line : linesOf(pool)) {
+    if (isQuestionLine(line)) script.keys += keyLetter(line) + "\r";
+  }
+  script.keys += "\r";
+  script.keyChunk = 1;
+  const ProgramResult result = runScripted(dir, script);
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> asked;
+  for (const Console& screen : result.keyWaits) {
+    if (rowTextTrimmed(screen, screen.cursorRow) == "Answer ?") {
+      asked.push_back(cellsText(screen, 1, 1, 5));
+    }
+  }
+  return asked;
+}
+
+TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem) {
+  struct Case {
+    std::vector<std::string> selection;
+    std::vector<std::string> ids;
+    int groups;
+  };
+  const std::vector<Case> cases = {
+      // Every miss of the tech runs; the record cut short adds none.
+      {{}, {"T1A02", "T1B01", "T1C03", "T5A01", "T5A03", "T6A02"}, 5},
+      {{"--runs", "1"}, {"T1A02"}, 1},
+      {{"--runs", "2", "--min", "2"}, {"T1A02"}, 1},
+      {{"--min", "3"}, {"T1A02", "T5A03", "T6A02"}, 3},
+      {{"--groups", "T5,t6a"}, {"T5A01", "T5A02", "T5A03", "T5A04", "T6A01", "T6A02"}, 2},
+      {{"--skip", "27"}, {"T0A01", "T0A02", "T0A03"}, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string out = path("drill" + std::to_string(++n));
+    std::vector<std::string> args = c.selection;
+    args.push_back(path("tech.txt"));
+    args.push_back(out);
+    const Output result = drill(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(contains(result.out, std::to_string(c.ids.size()) +
+                                         (c.ids.size() == 1 ? " question in " : " questions in ") +
+                                         std::to_string(c.groups) +
+                                         (c.groups == 1 ? " group" : " groups")))
+        << result.out;
+    EXPECT_TRUE(contains(result.out, "cd " + out + " && pellora, then option 1")) << result.out;
+    const std::string pool = wholeFile(out + "/tech.txt");
+    const CheckResult check = checkPool(pool);
+    EXPECT_TRUE(check.clean()) << pool;
+    EXPECT_EQ(check.groups, c.groups);
+    EXPECT_EQ(idsOf(pool), c.ids);
+    EXPECT_EQ(askedByPracticeAll(out, pool), c.ids);
+  }
+}
+
+TEST_F(StudyCommands, DrillWritesNothingWhenItCannot) {
+  const std::string before = dir.read("tech.txt");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"--min", "99", path("tech.txt"), path("none")}, 1, "nothing written"},
+      {{path("tech.txt"), dir.path().string()}, 2, "is the pool itself"},
+      {{"--groups", "T9", path("tech.txt"), path("none")}, 2, "no group or subelement T9"},
+      {{"--groups", "T5", "--skip", "3", path("tech.txt"), path("none")}, 2, "of their own"},
+      {{"--skip", "x", path("tech.txt"), path("none")}, 2, "--skip"},
+      {{path("missing.txt"), path("none")}, 2, "missing.txt: File not found"},
+  };
+  for (const Case& c : cases) {
+    const Output result = drill(c.args);
+    EXPECT_EQ(result.status, c.status) << c.message;
+    EXPECT_TRUE(contains(result.out + result.err, c.message)) << result.out << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("none")));
+  EXPECT_EQ(dir.read("tech.txt"), before);
+}
+
+}  // namespace
+}  // namespace pellora::pooltool
