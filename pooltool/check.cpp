@@ -118,9 +118,27 @@ class LayoutCheck {
         text.size() >= 9 && text.substr(8, 2).find_first_of("0123456789") != std::string::npos;
     int records = 0;
     std::size_t i = header + 1;
-    while (i < lines_.size() && isQuestionLine(lines_[i].text) && !isGroupHeader(lines_[i].text)) {
-      i = checkRecord(i);
-      ++records;
+    while (i < lines_.size()) {
+      if (isRecordStart(i)) {
+        i = checkRecord(i);
+        ++records;
+        continue;
+      }
+      // Lines that are no record, after which the group's records go on up to its size: they
+      // are the one fault, named once; the check goes on after them.
+      const std::size_t next = nextRecordOrHeader(i);
+      if (!hasDigits || next == lines_.size() || !isRecordStart(next) ||
+          static_cast<float>(records + recordsFrom(next)) > said) {
+        break;
+      }
+      const std::size_t stray = next - i;
+      problem(i, std::string(lines_[i].text.empty() ? "blank line" : "line") +
+                     (stray == 1 ? "" : " and the " + std::to_string(stray - 1) + " after it") +
+                     " between the records of the group at line " +
+                     std::to_string(lines_[header].number) + ": the exam pick lands " +
+                     std::to_string(stray) + (stray == 1 ? " line" : " lines") +
+                     " off for every question after it");
+      i = next;
     }
     if (!hasDigits) {
       problem(header,
@@ -139,6 +157,27 @@ class LayoutCheck {
       problem(header, what);
     }
     return i;
+  }
+
+  bool isRecordStart(std::size_t i) const {
+    return isQuestionLine(lines_[i].text) && !isGroupHeader(lines_[i].text);
+  }
+
+  std::size_t nextRecordOrHeader(std::size_t i) const {
+    while (i < lines_.size() && !isQuestionLine(lines_[i].text) && !isGroupHeader(lines_[i].text)) {
+      ++i;
+    }
+    return i;
+  }
+
+  // The records that follow each other from line `i` on.
+  int recordsFrom(std::size_t i) const {
+    int count = 0;
+    while (i < lines_.size() && isRecordStart(i)) {
+      ++count;
+      i += 5;
+    }
+    return count;
   }
 
   // Checks the record whose question line is at `first`; gives the line after it.
@@ -168,12 +207,28 @@ class LayoutCheck {
         return lines_.size();
       }
       const std::string& answer = lines_[i].text;
-      if (isGroupHeader(answer)) {
-        problem(i, "\"[\" in position 5 of answer line " + std::string(1, char('A' + k - 1)) +
-                       " of question " + id + ": the exam scan takes it for a group header");
+      const std::string letter(1, static_cast<char>('A' + k - 1));
+      if (answer.empty()) {
+        // A blank line inside the record: the answers then run one line past it.
+        const std::size_t after = first + 6;
+        if (after - 1 < lines_.size() && !isQuestionLine(lines_[after - 1].text) &&
+            !isGroupHeader(lines_[after - 1].text) &&
+            (after >= lines_.size() || isQuestionLine(lines_[after].text) ||
+             isGroupHeader(lines_[after].text))) {
+          problem(i, "blank line inside the record of question " + id +
+                         ": its answers run on to line " +
+                         std::to_string(lines_[after - 1].number) +
+                         ", and the exam pick lands one line off for every question after it");
+          return after;
+        }
+        problem(i, "answer " + letter + " of question " + id +
+                       " is empty: the program shows an empty answer");
+      } else if (isGroupHeader(answer)) {
+        problem(i, "\"[\" in position 5 of answer line " + letter + " of question " + id +
+                       ": the exam scan takes it for a group header");
       } else if (isQuestionLine(answer)) {
-        problem(i, "\"|\" in position 6 of answer line " + std::string(1, char('A' + k - 1)) +
-                       " of question " + id + ": is an answer missing from this record?");
+        problem(i, "\"|\" in position 6 of answer line " + letter + " of question " + id +
+                       ": is an answer missing from this record?");
       }
     }
     return first + 5;
@@ -192,6 +247,8 @@ class LayoutCheck {
 
 CheckResult checkPool(std::string_view poolBytes) {
   CheckResult result;
+  // Many pool files end in a Ctrl-Z, and the program reads the whole file before it: no fault.
+  if (!poolBytes.empty() && poolBytes.back() == kCtrlZ) poolBytes.remove_suffix(1);
   const std::vector<FileLine> lines = splitLines(poolBytes, result.problems);
   reportLineFeeds(lines, result.problems);
   LayoutCheck(lines, result).run();

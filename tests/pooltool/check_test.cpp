@@ -43,6 +43,30 @@ TEST(CheckPool, LastLineWithoutLineEndIsClean) {
   EXPECT_TRUE(checkPool(bytes).clean());
 }
 
+TEST(CheckPool, CtrlZAsTheLastByteIsClean) {
+  const std::string bytes = joined(cleanLines(), "\r\n");
+  for (const std::string& ending : {bytes + "\x1a", bytes.substr(0, bytes.size() - 2) + "\x1a"}) {
+    const CheckResult result = checkPool(ending);
+    EXPECT_TRUE(result.clean()) << result.problems.front().line << ": "
+                                << result.problems.front().what;
+    EXPECT_EQ(result.questions, 3);
+  }
+}
+
+TEST(CheckPool, OneStrayLineInALargeGroupIsOneProblem) {
+  std::vector<std::string> lines = {"T1A [   10] Rules"};
+  for (int i = 1; i <= 10; ++i) {
+    const std::vector<std::string> more =
+        record("T1A" + std::string(i < 10 ? "0" : "") + std::to_string(i), "A");
+    lines.insert(lines.end(), more.begin(), more.end());
+    if (i == 2) lines.emplace_back("");
+  }
+  const CheckResult result = checkPool(joined(lines, "\r\n"));
+  ASSERT_EQ(result.problems.size(), 1u) << result.problems.back().what;
+  EXPECT_EQ(result.problems[0].line, 12);
+  EXPECT_EQ(result.questions, 10);
+}
+
 struct BrokenCase {
   const char* name;
   std::string bytes;
@@ -75,6 +99,11 @@ std::string withInserted(std::size_t index, const std::string& text) {
   return joined(lines, "\r\n");
 }
 
+// Two lines of notes, for a stray run of more than one line.
+std::string withInsertedText() {
+  return "a note\r\n";
+}
+
 std::string cutAfter(std::size_t count) {
   std::vector<std::string> lines = cleanLines();
   lines.resize(count);
@@ -93,7 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"SizeTooLarge", withLine(2, "G1A [    3] Rules"), 3, "says 3 questions, but 2"},
         BrokenCase{"SizeTooSmall", withLine(2, "G1A [    1] Rules"), 3, "never picks the last 1"},
-        BrokenCase{"BlankLineInsideAGroup", withInserted(8, ""), 3, "says 2 questions, but 1", 2},
+        BrokenCase{"BlankLineInsideAGroup", withInserted(8, ""), 9,
+                   "blank line between the records of the group at line 3: the exam pick lands 1 "
+                   "line off"},
+        BrokenCase{"BlankLineAfterTheHeader", withInserted(3, ""), 4, "blank line between"},
+        BrokenCase{"TwoStrayLinesInAGroup", withInserted(8, withInsertedText()), 9,
+                   "line and the 1 after it between the records of the group at line 3"},
+        BrokenCase{"BlankLineInsideARecord", withInserted(6, ""), 7,
+                   "blank line inside the record of question G1A01: its answers run on to line 9"},
+        BrokenCase{"EmptyAnswer", withLine(5, ""), 6, "answer B of question G1A01 is empty"},
+        BrokenCase{"EmptyLastAnswerOfTheFile", withLine(18, ""), 19,
+                   "answer D of question G1B01 is empty"},
         BrokenCase{"BracketInAnswer", withLine(5, "two [x"), 6, "\"[\" in position 5"},
         BrokenCase{"BarInHeader", withLine(13, "G1B [|   1] More rules"), 14,
                    "\"|\" in position 6"},
@@ -105,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CutShort", cutAfter(17), 15, "cut short by the end of the file (2 of 4"},
         BrokenCase{"LineFeedAlone", lineFeedAt(4), 5, "line feed alone"},
         BrokenCase{"CtrlZ", withLine(0, "Sample pool\x1a"), 1, "Ctrl-Z"},
+        BrokenCase{"CtrlZBeforeTheLastLineEnd", joined(cleanLines(), "\r\n") + "\x1a\r\n", 20,
+                   "Ctrl-Z"},
         BrokenCase{"DuplicateId", withLine(14, "G1A01|D Question again?"), 15,
                    "duplicate id G1A01 (first at line 4)"},
         BrokenCase{"CarriageReturnAlone", withLine(0, "Sample\rpool"), 1, "carriage return"}),
