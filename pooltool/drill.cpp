@@ -19,8 +19,9 @@ namespace pellora::pooltool {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: pellora-pool drill [--runs N] [--min K | --groups LIST | --skip N] [--log FILE]\n"
-    "                          POOL OUTDIR\n";
+    "usage: pellora-pool drill [--runs N] [--min K] [--log FILE] POOL OUTDIR\n"
+    "       pellora-pool drill --groups LIST POOL OUTDIR\n"
+    "       pellora-pool drill --skip N POOL OUTDIR\n";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kSizeStart = 8;  // positions 9-10 of a group header hold its size
 constexpr int kLargestGroup = 99;

@@ -117,7 +117,7 @@ class LogScan {
     const std::string* misses = lineAt(1);
     const std::string* closing = lineAt(2);
     if (header.questions == 0) {
-      warn(first, "a record with Questions= 0 (nothing answered) is no run; passed over");
+      warn(first, "Questions= 0, nothing answered: no run; passed over");
       const bool whole = misses && misses->empty() && closing && closing->empty();
       return first + (whole ? 3 : 1);
     }
@@ -128,7 +128,7 @@ class LogScan {
     if (wrong > *header.questions ||
         gradeOf(static_cast<float>(*header.questions), static_cast<float>(wrong)) !=
             static_cast<float>(*header.grade)) {
-      warn(first, "a record whose grade does not match its questions and misses; passed over");
+      warn(first, "a record whose grade does not match its misses; passed over");
       return first + 3;
     }
     reading_.runs.push_back({static_cast<int>(first) + 1, header.date, header.time,
@@ -138,7 +138,7 @@ class LogScan {
 
   // Passes over what is left of the record: up to its empty line or the next record.
   std::size_t failed(std::size_t first) {
-    warn(first, "a record cut short or not in the log's form; passed over");
+    warn(first, "a record cut short; passed over");
     std::size_t next = first + 1;
     while (next < lines_.size() && !findHeader(lines_[next])) {
       if (lines_[next++].empty()) break;
@@ -157,9 +157,9 @@ class LogScan {
   void endForeignText() {
     if (!foreignStart_) return;
     const std::size_t count = foreignEnd_ - *foreignStart_ + 1;
-    warn(*foreignStart_, count == 1 ? "a line that is not part of a log record; passed over"
-                                    : std::to_string(count) +
-                                          " lines that are not part of a log record; passed over");
+    warn(*foreignStart_, count == 1
+                             ? "not a log record; passed over"
+                             : std::to_string(count) + " lines, not a log record; passed over");
     foreignStart_.reset();
   }
 

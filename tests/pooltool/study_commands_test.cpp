@@ -140,8 +140,8 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
   // The foreign line, the Questions= 0 record and the record cut short.
   const std::vector<std::string> warnings = linesOf(result.err);
   ASSERT_EQ(warnings.size(), 3u) << result.err;
-  EXPECT_TRUE(contains(warnings[0], "PELLORA.LOG:19: a line that is not part of a log record"));
-  EXPECT_TRUE(contains(warnings[1], "PELLORA.LOG:26: a record with Questions= 0"));
+  EXPECT_TRUE(contains(warnings[0], "PELLORA.LOG:19: not a log record"));
+  EXPECT_TRUE(contains(warnings[1], "PELLORA.LOG:26: Questions= 0"));
   EXPECT_TRUE(contains(warnings[2], "PELLORA.LOG:35: a record cut short"));
 }
 
