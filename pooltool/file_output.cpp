@@ -7,21 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/system/system_calls.h"
+
 namespace pellora::pooltool {
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool replaceFile(const std::string& name, std::string_view bytes, std::string& why) {
   const std::string temporary = name + ".pellora-pool-" + std::to_string(::getpid());
@@ -30,7 +18,7 @@ bool replaceFile(const std::string& name, std::string_view bytes, std::string& w
     why = std::strerror(errno);
     return false;
   }
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, bytes) == 0 && ::fsync(fd) == 0;
   if (!ok) why = std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/system/system_calls.h"
+
 namespace pellora::testing {
 namespace {
 
@@ -24,15 +26,6 @@ bool setImmutable(const std::filesystem::path& file, bool on) {
   }
   ::close(fd);
   return done;
-}
-
-void writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
