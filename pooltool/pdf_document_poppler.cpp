@@ -4,6 +4,8 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <limits>
+
 #include "pooltool/pdf_document.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +50,10 @@ void quiet(const std::string&, void*) {}
 
 PdfHandle openPdf(std::string_view bytes, std::string& why) {
   poppler::set_debug_error_function(quiet, nullptr);
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    why = "the file is too large for the PDF library";
+    return nullptr;
+  }
   PdfHandle handle(new PdfDocument{std::string(bytes), nullptr});
   handle->document.reset(poppler::document::load_from_raw_data(
       handle->bytes.data(), static_cast<int>(handle->bytes.size())));
