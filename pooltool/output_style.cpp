@@ -33,11 +33,18 @@ bool localeIsUtf8() {
 
 OutputStyle standardOutputStyle() {
   OutputStyle style;
+  style.utf8Locale = localeIsUtf8();
   if (::isatty(STDOUT_FILENO) != 1) return style;
-  style.utf8 = localeIsUtf8();
+  style.utf8 = style.utf8Locale;
   style.colour = style.utf8 && environment("NO_COLOR").empty() && environment("TERM") != "dumb";
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) style.width = size.ws_col;
+  return style;
+}
+
+OutputStyle textStyle(OutputStyle style) {
+  style.utf8 = style.utf8Locale;
+  style.colour = false;
   return style;
 }
 

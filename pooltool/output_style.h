@@ -12,11 +12,16 @@ struct OutputStyle {
   bool utf8 = false;    // pool text converted from the PC character set, block characters drawn
   bool colour = false;  // ANSI colours
   int width = 80;
+  bool utf8Locale = false;  // the locale's character set, whatever standard output is
 };
 
 // For standard output: a terminal in a UTF-8 locale gets block characters, and colour unless
 // NO_COLOR is set; anything else plain ASCII. The width is the terminal's, 80 when piped.
 OutputStyle standardOutputStyle();
+
+// The style of text meant to be kept or printed (a review sheet): pool text in the locale's
+// character set even when piped, and no colour.
+OutputStyle textStyle(OutputStyle style);
 
 // Pool text (PC character set bytes) as it is written in this style.
 std::string shownText(std::string_view poolText, const OutputStyle& style);

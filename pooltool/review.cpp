@@ -69,7 +69,8 @@ void writeQuestion(std::ostream& out, const std::string& id, const StudySources&
 }  // namespace
 
 int runReview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              const OutputStyle& style) {
+              const OutputStyle& outputStyle) {
+  const OutputStyle style = textStyle(outputStyle);
   const StudyArguments parsed = readStudyArguments(args, {"--runs", "--log"});
   int runs = 1;
   if (const auto given = parsed.options.find("--runs"); given != parsed.options.end()) {

@@ -24,8 +24,10 @@ PoolGroup groupOfHeader(const std::string& line) {
   PoolGroup group;
   group.headerLine = line;
   group.id = trimmed(std::string_view(line).substr(0, 4));
-  std::string_view rest = line.size() > kSizeEnd ? std::string_view(line).substr(kSizeEnd) : "";
-  if (rest.starts_with("]")) rest.remove_prefix(1);
+  // The heading follows the "]" that closes the size, where there is one.
+  const std::size_t close = line.find(']', 5);
+  const std::size_t start = close != std::string::npos ? close + 1 : kSizeEnd;
+  const std::string_view rest = start < line.size() ? std::string_view(line).substr(start) : "";
   group.heading = trimmed(rest);
   return group;
 }

@@ -18,6 +18,7 @@
 #include "pool/pool_line.h"
 #include "pooltool/check.h"
 #include "pooltool/fixture.h"
+#include "pooltool/study_pool.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
 
@@ -195,6 +196,40 @@ TEST_F(StudyCommands, ReviewNamesAnIdThePoolNoLongerHolds) {
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(contains(result.out, "T9Z07  (not in ")) << result.out;
   EXPECT_TRUE(contains(result.out, "the pool may have been replaced")) << result.out;
+}
+
+TEST_F(StudyCommands, PoolsAreReadWithTheirHeadingsAndTextInTheLocalesCharacterSet) {
+  // Code page 437: 0xF8 is the degree sign.
+  dir.write("extra.txt", pellora::testing::poolBytes({
+                             "SUBELEMENT E1 - Commission rules [1 Exam Question - 1 Group]",
+                             "E1A [    1] Operating standards",
+                             "E1A01|B How warm is the shack at 20\xF8 C?",
+                             "cold",
+                             "mild",
+                             "hot",
+                             "boiling",
+                         }));
+  const StudyPool pool = readStudyPool(path("EXTRA.TXT"));
+  ASSERT_EQ(pool.groups.size(), 1u);
+  EXPECT_EQ(pool.groups[0].id, "E1A");
+  EXPECT_EQ(pool.groups[0].heading, "Operating standards");
+  EXPECT_EQ(pool.subelementHeading("E1"), "Commission rules [1 Exam Question - 1 Group]");
+  ASSERT_EQ(pool.questions.size(), 1u);
+  EXPECT_EQ(pool.questions[0].record.answers[3], "boiling");
+
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 1   Grade= 0%   Incorrect Questions:\r\n"
+            "E1A01 \r\n\r\n");
+  OutputStyle piped;
+  piped.utf8Locale = true;
+  const Output sheet = review({dir.path().string()}, piped);
+  EXPECT_TRUE(contains(sheet.out, "How warm is the shack at 20\u00b0 C?\n")) << sheet.out;
+  EXPECT_TRUE(contains(sheet.out, "  * B) mild\n")) << sheet.out;
+  const Output ascii = review({dir.path().string()});
+  EXPECT_TRUE(contains(ascii.out, "at 20? C?\n")) << ascii.out;
+  const Output chart = progress({dir.path().string()}, piped);
+  EXPECT_TRUE(contains(chart.out, "    E1     1 miss      Commission rules")) << chart.out;
+  EXPECT_TRUE(contains(chart.out, "   0%  " + std::string(37, ' ') + "|\n")) << chart.out;
 }
 
 // The ids of a pool's question lines, in order.
