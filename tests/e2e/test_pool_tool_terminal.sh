@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# pellora-pool progress on a real terminal: block characters and colour in a UTF-8 locale, no
+# colour with NO_COLOR, plain ASCII in another locale and when piped.
+source "$(dirname "$0")/lib.sh"
+
+TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pooltool/pellora-pool}")
+dir=$(sample_dir)
+printf '12-22-2026 14:22:05   Questions= 10   Grade= 80%%   Incorrect Questions:\r\nT1A02 T6A02 \r\n\r\n' \
+  > "$dir/PELLORA.LOG"
+
+# Runs `pellora-pool progress` in a fresh pane, after the shell words $1 (variables, a pipe).
+run_progress() {
+  rm -f "$dir/.e2e-status"
+  cat > "$WORK/progress.sh" <<SCRIPT
+cd "$dir"
+$1 "$TOOL" progress $2
+echo \$? > .e2e-status
+exec sleep 600
+SCRIPT
+  tm kill-server 2>/dev/null
+  STARTS=$((STARTS + 1))
+  SOCKET="$SOCKET_BASE-$STARTS"
+  tm new-session -d -s e2e -x 80 -y 25 "bash $WORK/progress.sh"
+  expect_eq "$(wait_for_exit "$dir")" "0" "exit status of progress $1 $2"
+  wait_for "Readiness:" || finish
+}
+
+bar_row() { screen_text | grep -F '12-22-2026 14:22'; }
+has_colour() { screen_colours | grep -q $'\e\\[[0-9;]*3[1-3]m'; }
+
+run_progress "" ""
+bar_row | grep -qF "█████" || fail "no block characters: $(bar_row)"
+bar_row | grep -qF "│" || fail "no pass mark line: $(bar_row)"
+has_colour || fail "no colour on a UTF-8 terminal"
+
+run_progress "NO_COLOR=1" ""
+bar_row | grep -qF "█████" || fail "NO_COLOR: no block characters"
+has_colour && fail "NO_COLOR: colour shown"
+
+run_progress "LC_ALL=C" ""
+bar_row | grep -qF "#####" || fail "C locale: not ASCII: $(bar_row)"
+has_colour && fail "C locale: colour shown"
+
+run_progress "" "| cat"
+bar_row | grep -qF "#####|" || fail "piped: not ASCII: $(bar_row)"
+has_colour && fail "piped: colour shown"
+
+finish
