@@ -47,15 +47,14 @@ struct Subelement {
 // The releases do not break words across lines: a hyphen after a letter or a digit at the end of a
 // line is part of the text ("quarter-" and "wave"), while a blank and a dash at the end of a line
 // (a heading's dash) stand between words.
-std::string joinText(const std::string& sofar, const std::string& more) {
-  if (sofar.empty()) return more;
-  if (more.empty()) return sofar;
+// In place, so that a text of many lines takes time in proportion to its length.
+void joinText(std::string& sofar, const std::string& more) {
+  if (more.empty()) return;
   const std::size_t size = sofar.size();
-  if (size >= 2 && sofar[size - 1] == '-' &&
-      (isLetter(sofar[size - 2]) || isDigit(sofar[size - 2]))) {
-    return sofar + more;
-  }
-  return sofar + " " + more;
+  const bool hyphen = size >= 2 && sofar[size - 1] == '-' &&
+                      (isLetter(sofar[size - 2]) || isDigit(sofar[size - 2]));
+  if (size > 0 && !hyphen) sofar += ' ';
+  sofar += more;
 }
 
 std::string groupOf(const std::string& questionId) {
@@ -109,10 +108,10 @@ class PoolReader {
             line.gluedLetter - 'A' == q.answerCount && (q.answerCount > 0 || !q.text.empty())) {
           takeAnswer(q, line, line.gluedLetter);
         } else if (q.answerCount == 0) {
-          q.text = joinText(q.text, line.text);
+          joinText(q.text, line.text);
         } else {
           std::string& answer = q.answers[static_cast<std::size_t>(q.answerCount - 1)];
-          answer = joinText(answer, line.text);
+          joinText(answer, line.text);
         }
         return true;
       case LineKind::QuestionStart:
@@ -176,9 +175,9 @@ class PoolReader {
       case LineKind::Text:
         if (context_ == Context::Heading) {
           usedLines_.push_back(&line);
-          pendingHeadings_.back().text = joinText(pendingHeadings_.back().text, line.text);
+          joinText(pendingHeadings_.back().text, line.text);
         } else if (context_ == Context::Subelement) {
-          pendingSubelements_.back().text = joinText(pendingSubelements_.back().text, line.text);
+          joinText(pendingSubelements_.back().text, line.text);
         } else if (context_ == Context::None) {
           pendingStrays_.push_back(
               {line.number, "text outside a question, left out: \"" + line.text + "\""});
