@@ -86,8 +86,9 @@ void stopWithError(ConsoleIo& io, ChannelTable& channels, const StandardStreams&
 void stopAfterBreak(ConsoleIo& io, ChannelTable& channels, const StandardStreams& streams,
                     const KeyboardBreak& reason) {
   closeEverything(channels);
-  // Asked to end from outside: nobody is there to press a key.
-  if (reason.signal != 0) return;
+  // Asked to end from outside: nobody is there to press a key. Ctrl-C on a terminal too small
+  // for the screen: the prompt could not be seen, and the user asked to end.
+  if (reason.signal != 0 || io.screenHidden) return;
   waitForKey(io, streams);
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/keyboard/console_io.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/screen/run_error.h"
@@ -10,11 +11,47 @@ namespace pellora {
 
 namespace {
 
+constexpr Key kCtrlC{KeyName::Character, 3};
+
+bool tooSmall(const std::optional<TerminalSize>& size) {
+  return size && (size->rows < kScreenRows || size->columns < kScreenColumns);
+}
+
+// One line in place of the screen, cut to the width: a screen drawn on a smaller terminal would
+// put its rows, and the keys typed into them, in the wrong places.
+std::string sizeNotice(TerminalSize size) {
+  std::string text = "Terminal too small: " + std::to_string(kScreenColumns) + " x " +
+                     std::to_string(kScreenRows) + " needed, now " + std::to_string(size.columns) +
+                     " x " + std::to_string(size.rows);
+  text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
+  return "\x1b[0m\x1b[H\x1b[2J" + text;
+}
+
 void sendFrame(ConsoleIo& io, bool final) {
-  if (io.terminal.takeResize()) io.renderer.invalidate();
+  const bool resized = io.terminal.takeResize();
+  if (resized) io.renderer.invalidate();
+  if (const auto size = io.terminal.size(); tooSmall(size)) {
+    if (resized || !io.screenHidden) io.terminal.writeScreen(sizeNotice(*size));
+    io.screenHidden = true;
+    // The notice has replaced what the terminal showed: the screen comes back whole.
+    io.renderer.invalidate();
+    return;
+  }
+  io.screenHidden = false;
   const std::string bytes =
       final ? io.renderer.finalUpdate(io.console) : io.renderer.update(io.console);
   if (!bytes.empty()) io.terminal.writeScreen(bytes);
+}
+
+// While the notice stands, the keys wait unseen; Ctrl-C still ends the program at once, and what
+// was typed before it, never seen, goes with it.
+bool breakWhileHidden(ConsoleIo& io) {
+  if (!io.screenHidden) return false;
+  if (std::find(io.pendingKeys.begin(), io.pendingKeys.end(), kCtrlC) == io.pendingKeys.end()) {
+    return false;
+  }
+  io.pendingKeys.assign(1, kCtrlC);
+  return true;
 }
 
 }  // namespace
@@ -35,7 +72,7 @@ Key readKey(ConsoleIo& io) {
     flushScreen(io);
     if (io.onKeyWait) io.onKeyWait(io.console);
     std::string bytes;
-    while (io.pendingKeys.empty()) {
+    while ((io.pendingKeys.empty() || io.screenHidden) && !breakWhileHidden(io)) {
       bytes.clear();
       const auto timeout = io.decoder.pending() ? std::optional(kEscapeTimeout) : std::nullopt;
       switch (io.terminal.readInput(bytes, timeout)) {

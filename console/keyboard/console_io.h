@@ -16,7 +16,7 @@ namespace pellora {
 inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
 
 struct ConsoleIo {
-  explicit ConsoleIo(Terminal& device) : terminal(device) {}
+  explicit ConsoleIo(Terminal& device) : terminal(device), renderer(device.glyphs()) {}
   Console console;
   Terminal& terminal;
   Renderer renderer;
@@ -24,6 +24,8 @@ struct ConsoleIo {
   std::vector<Key> pendingKeys;
   // Piped input: the line feed of a CR LF pair whose CR already ended a line is not a second one.
   bool skipLineFeed = false;
+  // The terminal is smaller than the screen: a notice of the sizes stands in its place.
+  bool screenHidden = false;
   // Tests look at the screen each time the program waits for a key.
   std::function<void(const Console&)> onKeyWait;
 };
@@ -33,7 +35,8 @@ void flushScreen(ConsoleIo& io);
 // The last flush of the program: the cursor is left where the console's cursor stands.
 void finishScreen(ConsoleIo& io);
 // Flushes, shows the cursor, waits for the next key, hides the cursor. Throws KeyboardBreak when
-// the input is closed or a signal asks the program to end.
+// the input is closed or a signal asks the program to end. While the terminal is too small for
+// the screen, keys are held until it is large enough again, but for Ctrl-C.
 Key readKey(ConsoleIo& io);
 
 }  // namespace pellora

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -133,7 +134,10 @@ void drain(int fd) {
 }  // namespace
 
 struct TtyTerminal::State {
+  explicit State(const TtySetup& given)
+      : setup(given), glyphs(GlyphTable::forCodeset(given.codeset)) {}
   TtySetup setup;
+  GlyphTable glyphs;
   SignalShared shared;
   int wakeRead = -1;
   bool outputDead = false;
@@ -145,6 +149,7 @@ TtySetup detectTty() {
   setup.inputFd = STDIN_FILENO;
   setup.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   setup.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  setup.codeset = localeCodeset();
   if (setup.outputIsTerminal) {
     setup.outputFd = STDOUT_FILENO;
   } else {
@@ -156,9 +161,8 @@ TtySetup detectTty() {
   return setup;
 }
 
-TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>()) {
+TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>(setup)) {
   State& state = *state_;
-  state.setup = setup;
   state.shared.inputFd = setup.inputFd;
   state.shared.outputFd = setup.outputFd;
 
@@ -264,8 +268,21 @@ bool TtyTerminal::takeResize() {
   return true;
 }
 
+std::optional<TerminalSize> TtyTerminal::size() const {
+  winsize window{};
+  if (state_->setup.outputFd < 0 || ::ioctl(state_->setup.outputFd, TIOCGWINSZ, &window) != 0 ||
+      window.ws_row == 0 || window.ws_col == 0) {
+    return std::nullopt;  // not a terminal, or one that does not say
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
 int TtyTerminal::endSignal() const {
   return state_->shared.endSignal;
+}
+
+const GlyphTable& TtyTerminal::glyphs() const {
+  return state_->glyphs;
 }
 
 bool TtyTerminal::lineFeedIsEnter() const {

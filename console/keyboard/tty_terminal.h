@@ -2,6 +2,7 @@
 // The real terminal: raw keyboard mode and screen output on a tty, restored on every way out.
 
 #include <memory>
+#include <string>
 
 #include "console/screen/terminal.h"
 
@@ -13,6 +14,7 @@ struct TtySetup {
   int outputFd = -1;  // screen: standard output if a tty, else the controlling tty, else -1 (none)
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;  // standard output itself is a tty
+  std::string codeset = "UTF-8";  // the character set of the user's locale
 };
 
 TtySetup detectTty();
@@ -34,8 +36,10 @@ class TtyTerminal final : public Terminal {
                         std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override;
   bool takeResize() override;
+  std::optional<TerminalSize> size() const override;
   int endSignal() const override;
   bool lineFeedIsEnter() const override;
+  const GlyphTable& glyphs() const override;
 
  private:
   struct State;

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/screen/cp437.h"
-
 namespace pellora {
 namespace {
 
@@ -168,7 +166,7 @@ void Renderer::sendCell(std::string& out, int row, int column, Cell cell) {
     cell.attr = static_cast<std::uint8_t>(attr_);
   }
   setAttribute(out, cell.attr);
-  out += cp437ToUtf8(cell.code);
+  out += glyphs_[cell.code];
   shown_[row - 1][column - 1] = cell;
   // Autowrap is off, so after column 80 the cursor stays there; where exactly is the
   // terminal's business, so take it as unknown.
@@ -184,7 +182,7 @@ std::optional<std::string> Renderer::cellsAgain(int row, int from, int to) const
   for (int column = from; column < to; ++column) {
     const Cell cell = shown_[row - 1][column - 1];
     if (!looksSame(Cell{cell.code, static_cast<std::uint8_t>(attr_)}, cell)) return std::nullopt;
-    text += cp437ToUtf8(cell.code);
+    text += glyphs_[cell.code];
   }
   return text;
 }

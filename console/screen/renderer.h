@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "console/screen/glyphs.h"
 #include "console/screen/screen.h"
 
 namespace pellora {
 
 class Renderer {
  public:
+  explicit Renderer(const GlyphTable& glyphs = GlyphTable::utf8()) : glyphs_(glyphs) {}
+
   // Everything the terminal needs to show `console` as it is now, given what was sent before.
   // Empty when nothing changed.
   std::string update(const Console& console);
@@ -30,6 +33,7 @@ class Renderer {
   void setAttribute(std::string& out, std::uint8_t attr);
   void sendCell(std::string& out, int row, int column, Cell cell);
 
+  const GlyphTable& glyphs_;
   Grid shown_{};  // what the terminal shows
   bool valid_ = false;
   long bells_ = 0, scrolls_ = 0, clears_ = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen/glyphs.h"
+
 namespace pellora {
 
 // The modes the renderer draws in, set when the terminal session starts (and again after a stop
@@ -27,6 +29,11 @@ enum class InputStatus {
   Resized,  // the terminal changed size while waiting; nothing was read
 };
 
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -39,8 +46,13 @@ class Terminal {
   virtual void discardInput() = 0;
   // True once after the terminal changed size, so the screen is drawn again whole.
   virtual bool takeResize() = 0;
+  // The size of the terminal now; nullopt when it cannot be known (then it is taken as large
+  // enough).
+  virtual std::optional<TerminalSize> size() const { return std::nullopt; }
   // The signal (SIGINT from outside) that asked the program to end at its key wait, or 0.
   virtual int endSignal() const { return 0; }
+  // The glyph bytes in the terminal's character set.
+  virtual const GlyphTable& glyphs() const { return GlyphTable::utf8(); }
   // Input comes from a pipe or file: a line feed ends a line as Enter does.
   virtual bool lineFeedIsEnter() const { return false; }
 };

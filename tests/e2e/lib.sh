@@ -28,7 +28,8 @@ fail() {
 # Starts pellora in directory $1 inside a fresh pane; the terminal modes are recorded before and
 # after, with the exit status, and the pane stays open so the last screen can be read.
 # Extra arguments go before the binary (for example a wrapper); REDIRECT, when set, is appended
-# after it (for example "> out.txt").
+# after it (for example "> out.txt"). The pane is 80 x 25 unless COLUMNS_AT_START and
+# ROWS_AT_START say otherwise.
 start_pellora() {
   local dir=$1
   shift
@@ -46,7 +47,7 @@ SCRIPT
   tm kill-server 2>/dev/null
   STARTS=$((STARTS + 1))
   SOCKET="$SOCKET_BASE-$STARTS"
-  tm new-session -d -s e2e -x 80 -y 25 "bash $WORK/run.sh"
+  tm new-session -d -s e2e -x "${COLUMNS_AT_START:-80}" -y "${ROWS_AT_START:-25}" "bash $WORK/run.sh"
   tm set-option -g remain-on-exit on >/dev/null
 }
 

@@ -121,6 +121,14 @@ TEST_F(ErrorStop, AfterASignalThereIsNoWait) {
   EXPECT_EQ(table.open[kPoolChannel], nullptr);
 }
 
+TEST_F(ErrorStop, AfterABreakOnATerminalTooSmallThereIsNoWait) {
+  io.screenHidden = true;
+  stopAfterBreak(io, table, streams(true, true), KeyboardBreak{0});
+  EXPECT_TRUE(keyWaits.empty());
+  EXPECT_EQ(terminal.nextKey, 0u);
+  EXPECT_EQ(dir.read("LOG.TXT"), "partial");
+}
+
 TEST_F(ErrorStop, FailureWhileClosingIsPassedOver) {
   const int status = testing::withFileSizeLimit(3, [] {
     MemoryTerminal quiet;

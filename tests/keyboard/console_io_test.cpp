@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console/keyboard/line_editor.h"
 #include "console/screen/run_error.h"
 #include "support/grid_text.h"
@@ -162,6 +166,81 @@ TEST(FlushScreen, AResizeRedrawsEverything) {
   f.terminal.resized = true;
   flushScreen(f.io);
   EXPECT_GT(f.terminal.screenBytes.size(), first);
+}
+
+// A terminal whose size changes between reads: each step is key bytes typed, or a new size.
+class ResizingTerminal final : public Terminal {
+ public:
+  struct Step {
+    std::string keys;
+    std::optional<TerminalSize> newSize;
+  };
+  ResizingTerminal(TerminalSize start, std::vector<Step> script)
+      : now(start), steps(std::move(script)) {}
+  void writeScreen(std::string_view bytes) override { screen.append(bytes); }
+  InputStatus readInput(std::string& out, std::optional<std::chrono::milliseconds> t) override {
+    if (next == steps.size()) return t ? InputStatus::Timeout : InputStatus::Closed;
+    const Step& step = steps[next++];
+    if (step.newSize) {
+      now = *step.newSize;
+      resized = true;
+      return InputStatus::Resized;
+    }
+    out += step.keys;
+    return InputStatus::Bytes;
+  }
+  void discardInput() override {}
+  bool takeResize() override { return std::exchange(resized, false); }
+  std::optional<TerminalSize> size() const override { return now; }
+
+  TerminalSize now;
+  std::vector<Step> steps;
+  std::size_t next = 0;
+  bool resized = false;
+  std::string screen;
+};
+
+constexpr std::string_view kSmallNotice =
+    "\x1b[0m\x1b[H\x1b[2JTerminal too small: 80 x 25 needed, now 60 x 20";
+
+TEST(SmallTerminal, ShowsTheNoticeAloneAndHoldsTheKeys) {
+  ResizingTerminal terminal({20, 60}, {{"ab\r", {}}});
+  ConsoleIo io(terminal);
+  writeScreenByte(io.console, 'Q');
+  EXPECT_THROW(readKey(io), KeyboardBreak);  // the input ended with every key still held
+  EXPECT_EQ(terminal.screen, kSmallNotice);
+  EXPECT_EQ(io.pendingKeys, (std::vector<Key>{ch('a'), ch('b'), named(KeyName::Enter)}));
+}
+
+TEST(SmallTerminal, NoticeIsCutToTheWidthAndFollowsTheSize) {
+  ResizingTerminal terminal({25, 79}, {{"", TerminalSize{10, 20}}});
+  ConsoleIo io(terminal);
+  EXPECT_THROW(readKey(io), KeyboardBreak);
+  EXPECT_EQ(terminal.screen,
+            "\x1b[0m\x1b[H\x1b[2JTerminal too small: 80 x 25 needed, now 79 x 25"
+            "\x1b[0m\x1b[H\x1b[2JTerminal too small: ");
+}
+
+TEST(SmallTerminal, CtrlCEndsAtOnceAndDropsWhatCameBefore) {
+  ResizingTerminal terminal({20, 60}, {{"ab", {}}, {"\x03x", {}}});
+  ConsoleIo io(terminal);
+  EXPECT_EQ(readKey(io), ch(3));
+  EXPECT_TRUE(io.pendingKeys.empty());
+  EXPECT_EQ(terminal.screen, kSmallNotice);
+}
+
+TEST(SmallTerminal, LargeEnoughAgainDrawsTheWholeScreenThenHandsOutTheKeys) {
+  ResizingTerminal terminal({20, 60}, {{"a", {}}, {"", TerminalSize{25, 80}}});
+  ConsoleIo io(terminal);
+  for (char c : std::string_view("Enter your option? ")) {
+    writeScreenByte(io.console, static_cast<std::uint8_t>(c));
+  }
+  EXPECT_EQ(readKey(io), ch('a'));
+  ASSERT_TRUE(terminal.screen.starts_with(kSmallNotice));
+  const std::string after = terminal.screen.substr(kSmallNotice.size());
+  EXPECT_NE(after.find("\x1b[2J"), std::string::npos);  // cleared and drawn whole
+  EXPECT_NE(after.find("Enter your option?"), std::string::npos);
+  EXPECT_FALSE(io.screenHidden);
 }
 
 }  // namespace

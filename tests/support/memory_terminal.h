@@ -18,6 +18,7 @@ class MemoryTerminal final : public Terminal {
                         std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override {}
   bool takeResize() override;
+  std::optional<TerminalSize> size() const override { return terminalSize; }
 
   std::string keys;
   std::size_t nextKey = 0;
@@ -25,6 +26,7 @@ class MemoryTerminal final : public Terminal {
   std::string screenBytes;  // every byte sent to the screen
   long writes = 0;          // number of writeScreen calls
   bool resized = false;
+  std::optional<TerminalSize> terminalSize;  // unknown unless a test sets it
 };
 
 }  // namespace pellora
