@@ -98,10 +98,16 @@ class LogScan {
         ++i;
         continue;
       }
-      // Text in front of a record is what is left of a record cut short just above it.
-      if (header->start > 0 && !(afterFailedRecord_ && failedEnd_ == i)) foreignLine(i);
+      // Text in front of a record is what is left of a record cut short just above it, or
+      // else text of another program, named unless the record itself is passed over.
+      const bool foreignPrefix = header->start > 0 && !(afterFailedRecord_ && failedEnd_ == i);
       endForeignText();
-      i = record(i, *header);
+      const std::size_t runs = reading_.runs.size();
+      const std::size_t next = record(i, *header);
+      if (foreignPrefix && reading_.runs.size() > runs) {
+        warn(i, "text in front of a record; passed over");
+      }
+      i = next;
     }
     endForeignText();
     return std::move(reading_);

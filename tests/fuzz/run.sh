@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 
 seconds=${1:-20}
 build=build-fuzz
-targets=(line_reader typed_values wrapping key_decoder whole_run pool_import)
+targets=(line_reader typed_values wrapping key_decoder whole_run pool_import log_records)
 
 # libFuzzer comes with clang; the code needs a clang whose standard library has source_location.
 usable() {

@@ -52,6 +52,7 @@ TEST(LogRecords, ReadsTheRunsAndWarnsOfTheRest) {
            {"12-22-2026 14:22:05   Questi" + kClean, "", ""},
            {1},
            {1}},
+      Case{"foreign text in front of a record cut short: one warning", {"Backup" + kExam}, {}, {1}},
       Case{"Questions= 0",
            {"12-21-2026 10:00:00   Questions= 0   Grade= 0%   Incorrect Questions:", "", "", kClean,
             "", ""},
