@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 
 namespace pellora::pooltool {
 
@@ -49,49 +50,6 @@ constexpr std::array<char32_t, 32> kWindows1252High{
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Decodes one UTF-8 sequence at `pos`; invalid sequences give the replacement character and
-// move on by one byte.
-char32_t decodeUtf8(std::string_view bytes, std::size_t& pos, bool& valid) {
-  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byteAt(pos);
-  valid = true;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  int length = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, smallest = 0x10000;
-  }
-  if (length == 0 || pos + static_cast<std::size_t>(length) > bytes.size()) {
-    valid = false;
-    ++pos;
-    return kReplacement;
-  }
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byteAt(pos + static_cast<std::size_t>(i));
-    if ((next & 0xC0) != 0x80) {
-      valid = false;
-      ++pos;
-      return kReplacement;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    valid = false;
-    ++pos;
-    return kReplacement;
-  }
-  pos += static_cast<std::size_t>(length);
-  return value;
-}
-
 char32_t decodeWindows1252(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) {
     const char32_t mapped = kWindows1252High[byte - 0x80];
@@ -119,32 +77,11 @@ std::optional<std::string> formOf(char32_t codePoint) {
 
 }  // namespace
 
-std::string encodeUtf8(char32_t codePoint) {
-  std::string out;
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-  return out;
-}
-
 SourceEncoding detectEncoding(std::string_view bytes) {
-  std::size_t pos = 0;
-  bool valid = true;
-  while (pos < bytes.size()) {
-    decodeUtf8(bytes, pos, valid);
-    if (!valid) return SourceEncoding::Windows1252;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const Utf8Char next = decodeUtf8(bytes.substr(pos));
+    if (!next.valid) return SourceEncoding::Windows1252;
+    pos += next.length;
   }
   return SourceEncoding::Utf8;
 }
@@ -159,8 +96,9 @@ Cp437Line toCp437(std::string_view line, SourceEncoding encoding) {
   while (pos < line.size()) {
     char32_t codePoint = 0;
     if (encoding == SourceEncoding::Utf8) {
-      bool valid = true;
-      codePoint = decodeUtf8(line, pos, valid);
+      const Utf8Char next = decodeUtf8(line.substr(pos));
+      codePoint = next.codePoint;
+      pos += next.length;
     } else {
       codePoint = decodeWindows1252(static_cast<unsigned char>(line[pos]));
       ++pos;
