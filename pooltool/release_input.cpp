@@ -39,7 +39,7 @@ std::vector<FigureFile> writeFigures(const ReleaseInput& release,
   std::vector<FigureFile> files;
   if (names.empty()) return files;
   std::error_code failure;
-  std::filesystem::create_directories(directory, failure);
+  if (release.pdf) std::filesystem::create_directories(directory, failure);
   const std::map<std::string, int> pages = figurePages(release.pages, names);
   for (const std::string& name : names) {
     FigureFile file{name, (std::filesystem::path(directory) / (name + ".png")).string(), ""};

@@ -72,9 +72,12 @@ TEST(TextRelease, IsReadAsItStandsAndHasNoFigures) {
   ImportReport report;
   report.figureIds = {"T1A01", "T1A02"};
   report.figureNames = {"T-1", ""};
-  const std::vector<FigureFile> files = writeFigures(release, report.figureNames, "unused");
+  pellora::testing::TempDir dir;
+  const std::vector<FigureFile> files =
+      writeFigures(release, report.figureNames, (dir.path() / "figures").string());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_FALSE(files[0].why.empty());
+  EXPECT_FALSE(dir.exists("figures"));
   EXPECT_EQ(figureReport(report, {}),
             "Questions that refer to a figure (Pellora shows text only); open the figure beside "
             "it:\n  T1A01: figure T-1\n  T1A02: names no figure\n(pellora-pool import --figures "
