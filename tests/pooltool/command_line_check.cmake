@@ -1,5 +1,6 @@
 # The pellora-pool command line: exit statuses, and no output file when the import fails.
 # Arguments: -DTOOL=... -DFIXTURES=... -DWORK=... -DPDF_INPUT=1|0 -DPDFTOTEXT=... (may be empty)
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -111,4 +112,17 @@ if(NOT last_output MATCHES "1 group, 1 question")
 endif()
 expect_status(2 "${TOOL}" drill "${WORK}/tech.txt")
 expect_status(2 "${TOOL}" review --runs 0 "${WORK}")
+
+# The capture of progress in the README is what the tool shows on the sample pools.
+get_filename_component(SOURCE "${FIXTURES}/../../.." ABSOLUTE)
+execute_process(COMMAND "${TOOL}" progress --log tests/pooltool/fixtures/study.log examples
+  WORKING_DIRECTORY "${SOURCE}" OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(shown "${err}${out}")
+string(FIND "${shown}" "\nElement 3" end)
+string(SUBSTRING "${shown}" 0 ${end} shown)
+file(READ "${SOURCE}/README.md" readme)
+string(FIND "${readme}" "${shown}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "README's capture of progress differs from its output:\n${shown}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
