@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 
-#include "console/screen/cp437.h"
+#include "console/screen/glyphs.h"
 
 namespace pellora::pooltool {
 
@@ -18,24 +19,24 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-// The character set of the locale, by the variables that choose it, in their order of weight.
-bool localeIsUtf8() {
-  std::string locale = environment("LC_ALL");
-  if (locale.empty()) locale = environment("LC_CTYPE");
-  if (locale.empty()) locale = environment("LANG");
-  for (char& c : locale) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return locale.find("UTF-8") != std::string::npos || locale.find("UTF8") != std::string::npos;
+constexpr std::string_view kAscii = "ANSI_X3.4-1968";
+
+// The glyphs of a character set, made once per set.
+const GlyphTable& glyphsOf(const std::string& codeset) {
+  static std::map<std::string, GlyphTable> tables;
+  const std::string name = codeset.empty() ? std::string(kAscii) : codeset;
+  auto found = tables.find(name);
+  if (found == tables.end()) found = tables.emplace(name, GlyphTable::forCodeset(name)).first;
+  return found->second;
 }
 
 }  // namespace
 
 OutputStyle standardOutputStyle() {
   OutputStyle style;
-  style.utf8Locale = localeIsUtf8();
+  style.localeCodeset = localeCodeset();
   if (::isatty(STDOUT_FILENO) != 1) return style;
-  style.utf8 = style.utf8Locale;
+  style.utf8 = isUtf8Codeset(style.localeCodeset);
   style.colour = style.utf8 && environment("NO_COLOR").empty() && environment("TERM") != "dumb";
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) style.width = size.ws_col;
@@ -43,21 +44,21 @@ OutputStyle standardOutputStyle() {
 }
 
 OutputStyle textStyle(OutputStyle style) {
-  style.utf8 = style.utf8Locale;
+  style.utf8 = isUtf8Codeset(style.localeCodeset);
+  style.textCodeset = style.localeCodeset;
   style.colour = false;
   return style;
 }
 
 std::string shownText(std::string_view poolText, const OutputStyle& style) {
+  const GlyphTable& glyphs = style.utf8 ? GlyphTable::utf8() : glyphsOf(style.textCodeset);
   std::string text;
   for (const char c : poolText) {
     const auto code = static_cast<unsigned char>(c);
     if (code >= 32 && code < 127) {
       text += c;
-    } else if (style.utf8) {
-      text += cp437ToUtf8(code);
     } else {
-      text += code < 32 ? ' ' : '?';  // no glyph in plain ASCII
+      text += glyphs[code];
     }
   }
   return text;

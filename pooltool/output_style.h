@@ -12,7 +12,8 @@ struct OutputStyle {
   bool utf8 = false;    // pool text converted from the PC character set, block characters drawn
   bool colour = false;  // ANSI colours
   int width = 80;
-  bool utf8Locale = false;  // the locale's character set, whatever standard output is
+  std::string textCodeset;    // pool text when not UTF-8: empty for plain ASCII
+  std::string localeCodeset;  // the locale's character set, whatever standard output is
 };
 
 // For standard output: a terminal in a UTF-8 locale gets block characters, and colour unless
@@ -23,7 +24,8 @@ OutputStyle standardOutputStyle();
 // character set even when piped, and no colour.
 OutputStyle textStyle(OutputStyle style);
 
-// Pool text (PC character set bytes) as it is written in this style.
+// Pool text (PC character set bytes) as it is written in this style: UTF-8, or the text
+// character set with ASCII stand-ins where it has no glyph (plain ASCII when none is named).
 std::string shownText(std::string_view poolText, const OutputStyle& style);
 
 // `text` in colour `sgr` (an ANSI select-graphic-rendition number) when the style has colour.

@@ -147,10 +147,10 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
 }
 
 TEST_F(StudyCommands, ProgressOnATerminalUsesBlocksAndColourUnlessTurnedOff) {
-  const Output coloured = progress({dir.path().string()}, {true, true, 80});
+  const Output coloured = progress({dir.path().string()}, {true, true, 80, "", "UTF-8"});
   EXPECT_TRUE(contains(coloured.out, "\u2588\u2588\u2588")) << coloured.out;
   EXPECT_TRUE(contains(coloured.out, "\x1b[33m\u2502\x1b[0m")) << coloured.out;
-  const Output plain = progress({dir.path().string()}, {true, false, 80});
+  const Output plain = progress({dir.path().string()}, {true, false, 80, "", "UTF-8"});
   EXPECT_TRUE(contains(plain.out, "\u2588\u2588\u2588"));
   EXPECT_FALSE(contains(plain.out, "\x1b"));
 }
@@ -169,7 +169,7 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
 
 TEST_F(StudyCommands, ReviewNamesEveryMissedQuestionWithItsMarkedAnswer) {
   // The last three runs: the tech exams of 12-08 (no miss), 12-12 and 12-22.
-  const Output result = review({"--runs", "3", dir.path().string()}, {false, false, 40});
+  const Output result = review({"--runs", "3", dir.path().string()}, {false, false, 40, "", ""});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(contains(result.out, "2 questions")) << result.out;
   std::vector<std::string> pool = linesOf(sample("tech.txt"));
@@ -221,12 +221,14 @@ TEST_F(StudyCommands, PoolsAreReadWithTheirHeadingsAndTextInTheLocalesCharacterS
             "12-22-2026 14:22:05   Questions= 1   Grade= 0%   Incorrect Questions:\r\n"
             "E1A01 \r\n\r\n");
   OutputStyle piped;
-  piped.utf8Locale = true;
+  piped.localeCodeset = "UTF-8";
   const Output sheet = review({dir.path().string()}, piped);
   EXPECT_TRUE(contains(sheet.out, "How warm is the shack at 20\u00b0 C?\n")) << sheet.out;
   EXPECT_TRUE(contains(sheet.out, "  * B) mild\n")) << sheet.out;
-  const Output ascii = review({dir.path().string()});
-  EXPECT_TRUE(contains(ascii.out, "at 20? C?\n")) << ascii.out;
+  OutputStyle latin1;
+  latin1.localeCodeset = "ISO-8859-1";
+  const Output inLatin1 = review({dir.path().string()}, latin1);
+  EXPECT_TRUE(contains(inLatin1.out, "at 20\xB0 C?\n")) << inLatin1.out;
   const Output chart = progress({dir.path().string()}, piped);
   EXPECT_TRUE(contains(chart.out, "    E1     1 miss      Commission rules")) << chart.out;
   EXPECT_TRUE(contains(chart.out, "   0%  " + std::string(37, ' ') + "|\n")) << chart.out;
