@@ -10,6 +10,7 @@
 #include "console/screen/run_error.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/file_output.h"
+#include "pooltool/plural.h"
 #include "pooltool/study_commands.h"
 #include "pooltool/study_options.h"
 #include "pooltool/study_sources.h"
@@ -166,23 +167,13 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
 
-std::string plural(int count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 }  // namespace
 
 int runDrill(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StudyArguments parsed =
       readStudyArguments(args, {"--runs", "--min", "--groups", "--skip", "--log"});
-  const auto option = [&](std::string_view name) -> const std::string* {
-    const auto found = parsed.options.find(name);
-    return found == parsed.options.end() ? nullptr : &found->second;
-  };
-  const auto usage = [&](const std::string& what) {
-    err << "pellora-pool: " << what << '\n' << kUsage;
-    return kTrouble;
-  };
+  const auto option = [&](std::string_view name) { return optionValue(parsed, name); };
+  const auto usage = [&](std::string_view what) { return usageError(err, what, kUsage); };
   if (!parsed.error.empty()) return usage(parsed.error);
   if (parsed.names.size() != 2) return usage("drill takes a pool and an output directory");
   const bool byLog = option("--runs") || option("--min");

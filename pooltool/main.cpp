@@ -20,6 +20,7 @@
 #include "pooltool/exit_status.h"
 #include "pooltool/file_output.h"
 #include "pooltool/import.h"
+#include "pooltool/plural.h"
 #include "pooltool/release_input.h"
 #include "pooltool/study_commands.h"
 
@@ -28,6 +29,7 @@ namespace {
 using pellora::pooltool::kDone;
 using pellora::pooltool::kFindings;
 using pellora::pooltool::kTrouble;
+using pellora::pooltool::plural;
 
 constexpr std::string_view kUsage =
     "usage: pellora-pool import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT\n"
@@ -66,10 +68,6 @@ void printProblems(std::ostream& out, const std::string& file,
   for (const auto& problem : problems) {
     out << file << ':' << problem.line << ": " << label << problem.what << '\n';
   }
-}
-
-std::string plural(int count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 int runImport(const std::string& official, const std::string& out,

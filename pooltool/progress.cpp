@@ -7,6 +7,7 @@
 
 #include "pool/grade.h"
 #include "pooltool/exit_status.h"
+#include "pooltool/plural.h"
 #include "pooltool/readiness.h"
 #include "pooltool/study_commands.h"
 #include "pooltool/study_options.h"
@@ -36,10 +37,6 @@ std::string padded(std::string text, std::size_t width) {
 
 std::string rightAligned(const std::string& text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string plural(int count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 // Pool text cut to `room` characters, so that a line keeps to 80 columns.
@@ -283,24 +280,15 @@ class ProgressReport {
 
 int runProgress(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const OutputStyle& style) {
+  constexpr std::string_view kUsage = "usage: pellora-pool progress [--log FILE] [DIR]\n";
   const StudyArguments parsed = readStudyArguments(args, {"--log"});
-  if (!parsed.error.empty() || parsed.names.size() > 1) {
-    err << "pellora-pool: " << (parsed.error.empty() ? "too many names" : parsed.error)
-        << "\nusage: pellora-pool progress [--log FILE] [DIR]\n";
-    return kTrouble;
-  }
-  const std::string dir = parsed.names.empty() ? "." : parsed.names.front();
-  const auto log = parsed.options.find("--log");
-  const std::string logName =
-      log != parsed.options.end() ? log->second : inDirectory(dir, kLogFile);
-  const std::optional<StudySources> sources = readStudySources(logName, poolsInDirectory(dir), err);
-  if (!sources) return kTrouble;
-  if (sources->log.runs.empty()) {
-    out << logName << " holds no usable record of a run yet.\n";
-    return kDone;
-  }
-  out << ProgressReport(*sources, style).text();
-  return kDone;
+  if (!parsed.error.empty()) return usageError(err, parsed.error, kUsage);
+  if (parsed.names.size() > 1) return usageError(err, "progress takes one directory", kUsage);
+  int status = kDone;
+  const std::optional<StudySources> sources =
+      readDirectorySources(parsed.names, optionValue(parsed, "--log"), out, err, status);
+  if (sources) out << ProgressReport(*sources, style).text();
+  return status;
 }
 
 }  // namespace pellora::pooltool

@@ -72,33 +72,18 @@ int runReview(const std::vector<std::string>& args, std::ostream& out, std::ostr
               const OutputStyle& outputStyle) {
   const OutputStyle style = textStyle(outputStyle);
   const StudyArguments parsed = readStudyArguments(args, {"--runs", "--log"});
-  int runs = 1;
-  if (const auto given = parsed.options.find("--runs"); given != parsed.options.end()) {
-    const std::optional<int> count = countOption(given->second, 1);
-    if (!count) {
-      err << "pellora-pool: --runs takes a number of runs, 1 or more\n" << kUsage;
-      return kTrouble;
-    }
-    runs = *count;
-  }
-  if (!parsed.error.empty() || parsed.names.size() > 1) {
-    err << "pellora-pool: " << (parsed.error.empty() ? "too many names" : parsed.error) << '\n'
-        << kUsage;
-    return kTrouble;
-  }
-  const std::string dir = parsed.names.empty() ? "." : parsed.names.front();
-  const auto log = parsed.options.find("--log");
-  const std::string logName =
-      log != parsed.options.end() ? log->second : inDirectory(dir, kLogFile);
-  const std::optional<StudySources> sources = readStudySources(logName, poolsInDirectory(dir), err);
-  if (!sources) return kTrouble;
-  if (sources->log.runs.empty()) {
-    out << logName << " holds no usable record of a run yet.\n";
-    return kDone;
-  }
+  if (!parsed.error.empty()) return usageError(err, parsed.error, kUsage);
+  if (parsed.names.size() > 1) return usageError(err, "review takes one directory", kUsage);
+  const std::string* given = optionValue(parsed, "--runs");
+  const std::optional<int> runs = given ? countOption(*given, 1) : 1;
+  if (!runs) return usageError(err, "--runs takes a number of runs, 1 or more", kUsage);
+  int status = kDone;
+  const std::optional<StudySources> sources =
+      readDirectorySources(parsed.names, optionValue(parsed, "--log"), out, err, status);
+  if (!sources) return status;
   std::vector<int> all(sources->log.runs.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  const std::vector<int> chosen = lastOf(all, runs);
+  const std::vector<int> chosen = lastOf(all, *runs);
   std::vector<std::string> ids;
   for (const int i : chosen) {
     for (const std::string& id : sources->log.runs[static_cast<std::size_t>(i)].missed) {

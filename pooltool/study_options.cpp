@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pooltool/exit_status.h"
+
 namespace pellora::pooltool {
 
 StudyArguments readStudyArguments(const std::vector<std::string>& args,
@@ -27,6 +29,16 @@ StudyArguments readStudyArguments(const std::vector<std::string>& args,
     }
   }
   return result;
+}
+
+const std::string* optionValue(const StudyArguments& arguments, std::string_view name) {
+  const auto found = arguments.options.find(name);
+  return found == arguments.options.end() ? nullptr : &found->second;
+}
+
+int usageError(std::ostream& err, std::string_view what, std::string_view usage) {
+  err << "pellora-pool: " << what << '\n' << usage;
+  return kTrouble;
 }
 
 std::optional<int> countOption(std::string_view text, int least) {

@@ -2,6 +2,7 @@
 
 #include "console/io/file_names.h"
 #include "console/screen/run_error.h"
+#include "pooltool/exit_status.h"
 
 namespace pellora::pooltool {
 
@@ -72,6 +73,20 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir) {
     if (fileExists(name)) pools.push_back({&element, name});
   }
   return pools;
+}
+
+std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
+                                                 const std::string* logOption, std::ostream& out,
+                                                 std::ostream& err, int& status) {
+  const std::string dir = names.empty() ? "." : names.front();
+  const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
+  std::optional<StudySources> sources = readStudySources(logName, poolsInDirectory(dir), err);
+  status = sources ? kDone : kTrouble;
+  if (sources && sources->log.runs.empty()) {
+    out << sources->logName << " holds no usable record of a run yet.\n";
+    sources.reset();
+  }
+  return sources;
 }
 
 std::vector<int> lastOf(const std::vector<int>& runs, int count) {

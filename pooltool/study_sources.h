@@ -45,6 +45,14 @@ std::optional<StudySources> readStudySources(const std::string& logName,
 // The three pools of `dir` that are present.
 std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
 
+// For progress and review: the pools of DIR, the command's one name (default: the current
+// directory), and its log or the one --log names. Nothing when there is nothing to show: a log
+// that cannot be read (said on `err`, and `status` is the tool's trouble) or one without a run
+// (said on `out`).
+std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
+                                                 const std::string* logOption, std::ostream& out,
+                                                 std::ostream& err, int& status);
+
 // The last `count` of `runs`.
 std::vector<int> lastOf(const std::vector<int>& runs, int count);
 
