@@ -43,10 +43,15 @@ void sendFrame(ConsoleIo& io, bool final) {
   if (!bytes.empty()) io.terminal.writeScreen(bytes);
 }
 
-// While the notice stands, the keys wait unseen; Ctrl-C still ends the program at once, and what
-// was typed before it, never seen, goes with it.
+// While the notice stands, keys typed at the terminal wait unseen; Ctrl-C still ends the program
+// at once, and what was typed before it, never seen, goes with it. Keys from a pipe or a file
+// were not typed at the screen: they are never held.
+bool holdingKeys(const ConsoleIo& io) {
+  return io.screenHidden && !io.terminal.lineFeedIsEnter();
+}
+
 bool breakWhileHidden(ConsoleIo& io) {
-  if (!io.screenHidden) return false;
+  if (!holdingKeys(io)) return false;
   if (std::find(io.pendingKeys.begin(), io.pendingKeys.end(), kCtrlC) == io.pendingKeys.end()) {
     return false;
   }
@@ -72,7 +77,7 @@ Key readKey(ConsoleIo& io) {
     flushScreen(io);
     if (io.onKeyWait) io.onKeyWait(io.console);
     std::string bytes;
-    while ((io.pendingKeys.empty() || io.screenHidden) && !breakWhileHidden(io)) {
+    while ((io.pendingKeys.empty() || holdingKeys(io)) && !breakWhileHidden(io)) {
       bytes.clear();
       const auto timeout = io.decoder.pending() ? std::optional(kEscapeTimeout) : std::nullopt;
       switch (io.terminal.readInput(bytes, timeout)) {

@@ -192,11 +192,13 @@ class ResizingTerminal final : public Terminal {
   void discardInput() override {}
   bool takeResize() override { return std::exchange(resized, false); }
   std::optional<TerminalSize> size() const override { return now; }
+  bool lineFeedIsEnter() const override { return piped; }
 
   TerminalSize now;
   std::vector<Step> steps;
   std::size_t next = 0;
   bool resized = false;
+  bool piped = false;
   std::string screen;
 };
 
@@ -210,6 +212,14 @@ TEST(SmallTerminal, ShowsTheNoticeAloneAndHoldsTheKeys) {
   EXPECT_THROW(readKey(io), KeyboardBreak);  // the input ended with every key still held
   EXPECT_EQ(terminal.screen, kSmallNotice);
   EXPECT_EQ(io.pendingKeys, (std::vector<Key>{ch('a'), ch('b'), named(KeyName::Enter)}));
+}
+
+TEST(SmallTerminal, KeysFromAPipeAreNotHeld) {
+  ResizingTerminal terminal({20, 60}, {{"ab\n", {}}});
+  terminal.piped = true;
+  ConsoleIo io(terminal);
+  EXPECT_EQ(readKey(io), ch('a'));
+  EXPECT_EQ(terminal.screen, kSmallNotice);
 }
 
 TEST(SmallTerminal, NoticeIsCutToTheWidthAndFollowsTheSize) {
