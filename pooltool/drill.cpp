@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -180,7 +181,7 @@ int runDrill(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if ((option("--groups") ? 1 : 0) + (option("--skip") ? 1 : 0) + (byLog ? 1 : 0) > 1) {
     return usage("--groups, --skip and the misses (--runs, --min) are selections of their own");
   }
-  std::optional<int> runs = 0;  // 0: every run
+  std::optional<int> runs = std::numeric_limits<int>::max();  // every run
   std::optional<int> least = 1;
   std::optional<int> skip = 0;
   if (option("--runs")) runs = countOption(*option("--runs"), 1);
@@ -226,7 +227,7 @@ int runDrill(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::optional<StudySources> sources =
         readStudySources(log ? *log : inDirectory(dir, kLogFile), pools, err);
     if (!sources) return kTrouble;
-    selection = byMisses(pool, *sources, *element, *runs == 0 ? 1 << 30 : *runs, *least, out);
+    selection = byMisses(pool, *sources, *element, *runs, *least, out);
   }
   if (!selection.error.empty()) {
     err << "pellora-pool: " << selection.error << "; nothing written\n";

@@ -49,8 +49,9 @@ void writeQuestion(std::ostream& out, const std::string& id, const StudySources&
     return;
   }
   std::string heading;
-  if (question->group >= 0)
+  if (question->group >= 0) {
     heading = pool->groups[static_cast<std::size_t>(question->group)].heading;
+  }
   writeWrapped(out, id + "  ", heading, style);
   writeWrapped(out, "", questionText(question->record.questionLine), style);
   const std::string key = keyLetter(question->record.questionLine);

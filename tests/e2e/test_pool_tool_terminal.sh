@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# pellora-pool progress on a real terminal: block characters and colour in a UTF-8 locale, no
-# colour with NO_COLOR, plain ASCII in another locale and when piped.
+# pellora-pool on a real terminal: progress in block characters and colour in a UTF-8 locale, no
+# colour with NO_COLOR, plain ASCII in another locale and when piped; review wrapped to the
+# terminal's width.
 source "$(dirname "$0")/lib.sh"
 
 TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pooltool/pellora-pool}")
@@ -8,20 +9,25 @@ dir=$(sample_dir)
 printf '12-22-2026 14:22:05   Questions= 10   Grade= 80%%   Incorrect Questions:\r\nT1A02 T6A02 \r\n\r\n' \
   > "$dir/PELLORA.LOG"
 
-# Runs `pellora-pool progress` in a fresh pane, after the shell words $1 (variables, a pipe).
-run_progress() {
+# Runs `pellora-pool $3` in a fresh pane $4 columns wide (80 by default), after the shell words
+# $1 (variables) and followed by $2 (a pipe).
+run_tool() {
   rm -f "$dir/.e2e-status"
-  cat > "$WORK/progress.sh" <<SCRIPT
+  cat > "$WORK/tool.sh" <<SCRIPT
 cd "$dir"
-$1 "$TOOL" progress $2
+$1 "$TOOL" $3 $2
 echo \$? > .e2e-status
 exec sleep 600
 SCRIPT
   tm kill-server 2>/dev/null
   STARTS=$((STARTS + 1))
   SOCKET="$SOCKET_BASE-$STARTS"
-  tm new-session -d -s e2e -x 80 -y 25 "bash $WORK/progress.sh"
-  expect_eq "$(wait_for_exit "$dir")" "0" "exit status of progress $1 $2"
+  tm new-session -d -s e2e -x "${4:-80}" -y 25 "bash $WORK/tool.sh"
+  expect_eq "$(wait_for_exit "$dir")" "0" "exit status of $3 $1 $2"
+}
+
+run_progress() {
+  run_tool "$1" "$2" progress
   wait_for "Readiness:" || finish
 }
 
@@ -44,5 +50,10 @@ has_colour && fail "C locale: colour shown"
 run_progress "" "| cat"
 bar_row | grep -qF "#####|" || fail "piped: not ASCII: $(bar_row)"
 has_colour && fail "piped: colour shown"
+
+# The answer of T1A02 that is marked is longer than 50 columns: it goes on, indented, below.
+run_tool "" "" review 50
+wait_for "* D) A station in the amateur service" || finish
+wait_for "       radio communication by a licensed operator" || finish
 
 finish
