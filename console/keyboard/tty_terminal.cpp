@@ -51,6 +51,14 @@ void wake(const SignalShared& shared) {
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
 }
 
+// From a signal handler: one constant write to the screen and the modes of the terminal.
+void send(const SignalShared& shared, std::string_view bytes, const termios& modes) {
+  if (shared.outputFd >= 0) {
+    [[maybe_unused]] const ssize_t ignored = ::write(shared.outputFd, bytes.data(), bytes.size());
+  }
+  if (shared.raw) ::tcsetattr(shared.inputFd, TCSANOW, &modes);
+}
+
 // Ctrl-C from outside: the program ends as after the key, without the key wait.
 void onBreak(int signal) {
   SignalShared* shared = activeShared.load();
@@ -71,20 +79,10 @@ void onResize(int) {
 // screen is drawn whole, as after a resize.
 void onStop(int) {
   SignalShared* shared = activeShared.load();
-  if (shared != nullptr) {
-    if (shared->outputFd >= 0) {
-      [[maybe_unused]] const ssize_t ignored =
-          ::write(shared->outputFd, kTerminalRestore.data(), kTerminalRestore.size());
-    }
-    if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->saved);
-  }
+  if (shared != nullptr) send(*shared, kTerminalRestore, shared->saved);
   ::raise(SIGSTOP);  // execution goes on here after SIGCONT
   if (shared != nullptr) {
-    if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->rawModes);
-    if (shared->outputFd >= 0) {
-      [[maybe_unused]] const ssize_t ignored =
-          ::write(shared->outputFd, kTerminalStart.data(), kTerminalStart.size());
-    }
+    send(*shared, kTerminalStart, shared->rawModes);
     shared->resized = 1;
     wake(*shared);
   }
@@ -92,11 +90,7 @@ void onStop(int) {
 
 void onFatal(int signal) {
   if (SignalShared* shared = activeShared.load(); shared != nullptr) {
-    if (shared->outputFd >= 0) {
-      [[maybe_unused]] const ssize_t ignored =
-          ::write(shared->outputFd, kTerminalRestore.data(), kTerminalRestore.size());
-    }
-    if (shared->raw) ::tcsetattr(shared->inputFd, TCSANOW, &shared->saved);
+    send(*shared, kTerminalRestore, shared->saved);
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
