@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -44,8 +45,27 @@ struct Channel {
   bool sentToPort = false;  // a printer port has been sent its first byte
 };
 
-// The column after `bytes`, as the channel counts it.
-void countColumn(Channel& channel, std::string_view bytes);
+// The column after `bytes` on a printer port, as the port counts it.
+void countPortColumn(Channel& channel, std::string_view bytes);
+
+// The column after `bytes` on a disk file: the printable bytes after the last carriage return.
+// Inline, as every item written to a file passes here.
+inline void countColumn(Channel& channel, std::string_view bytes) {
+  if (channel.isPort) {
+    countPortColumn(channel, bytes);
+    return;
+  }
+  std::string_view counted = bytes;
+  if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
+    counted = bytes.substr(bytes.rfind('\r') + 1);
+    channel.column = 0;
+  }
+  std::uint8_t count = channel.column;  // an 8-bit count, like the column
+  for (const char byte : counted) {
+    count = static_cast<std::uint8_t>(count + (static_cast<std::uint8_t>(byte) >= 32 ? 1 : 0));
+  }
+  channel.column = count;
+}
 
 // The disk buffer (disk_buffer.cpp).
 
@@ -56,7 +76,15 @@ void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
 void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
 // Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
 // What the file system took stays in the file.
-std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes);
+std::optional<ErrorKind> collectAcrossBlocks(Channel& channel, std::string_view bytes);
+// The same; inline for the common case of bytes that fit in the buffer.
+inline std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes) {
+  if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
+  std::memcpy(channel.buffer.data() + channel.filled, bytes.data(), bytes.size());
+  channel.filled += bytes.size();
+  countColumn(channel, bytes);
+  return std::nullopt;
+}
 // The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
 // after appended data, the close.
 std::optional<ErrorKind> finishWriting(Channel& channel);

@@ -22,15 +22,6 @@ constexpr int kLastNumber = 255;
 // The screen is brought up to date at least this often during long work.
 constexpr std::chrono::milliseconds kShowEvery{250};
 
-// The printable bytes (32 and above) among `bytes`, as an 8-bit count like the column.
-std::uint8_t printableCount(std::string_view bytes) {
-  std::uint8_t count = 0;
-  for (const char byte : bytes) {
-    count = static_cast<std::uint8_t>(count + (static_cast<std::uint8_t>(byte) >= 32 ? 1 : 0));
-  }
-  return count;
-}
-
 Channel& openedChannel(ChannelTable& table, int number, const std::source_location& where) {
   if (number < kFirstNumber || number > kLastNumber || !table.open[number]) {
     raise(ErrorKind::BadFileNameOrNumber, where);
@@ -122,27 +113,17 @@ void ScreenUpdate::lookAtTheClock() {
   if (std::chrono::steady_clock::now() - lastShown >= kShowEvery) now();
 }
 
-void countColumn(Channel& channel, std::string_view bytes) {
-  if (channel.isPort) {
-    for (const char byte : bytes) {
-      const auto code = static_cast<std::uint8_t>(byte);
-      if (code == 13) {
-        channel.column = 0;
-      } else if (code >= 32) {
-        ++channel.column;
-      } else if (code == 8 && channel.column > 0) {
-        --channel.column;
-      }
+void countPortColumn(Channel& channel, std::string_view bytes) {
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == 13) {
+      channel.column = 0;
+    } else if (code >= 32) {
+      ++channel.column;
+    } else if (code == 8 && channel.column > 0) {
+      --channel.column;
     }
-    return;
   }
-  // The printable bytes after the last carriage return.
-  std::string_view counted = bytes;
-  if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
-    counted = bytes.substr(bytes.rfind('\r') + 1);
-    channel.column = 0;
-  }
-  channel.column = static_cast<std::uint8_t>(channel.column + printableCount(counted));
 }
 
 std::uint8_t ChannelSink::column() const {

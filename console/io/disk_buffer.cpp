@@ -152,7 +152,7 @@ void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_locati
 }
 
 // A byte arriving at a full buffer writes the buffer out first and then starts it again.
-std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes) {
+std::optional<ErrorKind> collectAcrossBlocks(Channel& channel, std::string_view bytes) {
   while (!bytes.empty()) {
     if (channel.filled == kBlockSize) {
       if (std::optional<ErrorKind> failed = writeOut(channel)) return failed;

@@ -68,7 +68,7 @@ void sendToPort(Channel& channel, std::string_view bytes, std::chrono::milliseco
     if (error == EPIPE) hold.takeOwnSignal();
     if (error == kNothingTaken) raise(ErrorKind::DeviceUnavailable, where);
     if (error != 0) raise(errorFor(FileOperation::PrinterWrite, error), where);
-    countColumn(channel, bytes.substr(at, 1));
+    countPortColumn(channel, bytes.substr(at, 1));
   }
 }
 
