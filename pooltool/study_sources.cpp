@@ -1,10 +1,31 @@
 #include "pooltool/study_sources.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "console/io/file_names.h"
 #include "console/screen/run_error.h"
 #include "pooltool/exit_status.h"
+#include "pooltool/plural.h"
 
 namespace pellora::pooltool {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+// The bytes after the first Ctrl-Z, other than further Ctrl-Z bytes: 0 for a log that ends in one.
+std::size_t bytesAfterEndOfData(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t mark = bytes.find(kCtrlZ);
+  if (mark == std::string::npos) return 0;
+  return static_cast<std::size_t>(std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(mark),
+                                                bytes.end(), [](char c) { return c != kCtrlZ; }));
+}
+
+}  // namespace
 
 std::size_t StudySources::slot(const Element& element) {
   return static_cast<std::size_t>(&element - kElements);
@@ -40,8 +61,11 @@ std::optional<StudySources> readStudySources(const std::string& logName,
           << errorInfo(error.kind).message << "; its runs are shown without it\n";
     }
   }
+  std::size_t lineCount = 0;
   try {
-    sources.log = readLogRecords(readLogLines(logName));
+    const std::vector<std::string> lines = readLogLines(logName);
+    lineCount = lines.size();
+    sources.log = readLogRecords(lines);
   } catch (const RunError& error) {
     err << "pellora-pool: cannot read " << logName << ": " << errorInfo(error.kind).message << '\n';
     return std::nullopt;
@@ -53,6 +77,11 @@ std::optional<StudySources> readStudySources(const std::string& logName,
   for (const Problem& warning : sources.log.warnings) {
     err << "pellora-pool: warning: " << sources.logName << ':' << warning.line << ": "
         << warning.what << '\n';
+  }
+  if (const std::size_t unread = bytesAfterEndOfData(sources.logName)) {
+    err << "pellora-pool: warning: " << sources.logName << ':' << lineCount + 1
+        << ": a Ctrl-Z ends the log's data here, as it ends the program's reading; the "
+        << plural(static_cast<int>(unread), "byte", "bytes") << " after it are not read\n";
   }
   for (const LogRun& run : sources.log.runs) {
     const Element* element = elementOfRun(run, shapes);

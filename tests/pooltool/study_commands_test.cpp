@@ -167,6 +167,19 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
   EXPECT_TRUE(missing.out.empty());
 }
 
+TEST_F(StudyCommands, ACtrlZInsideTheLogEndsItsReadingWithAWarning) {
+  const std::string record =
+      "12-22-2026 14:22:05   Questions= 10   Grade= 90%   Incorrect Questions:\r\nT1A02 \r\n\r\n";
+  dir.write("PELLORA.LOG", record + "\x1a" + record);
+  const Output result = progress({dir.path().string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(contains(result.out, "  1 run, 1 exam;")) << result.out;
+  EXPECT_TRUE(contains(result.err, "PELLORA.LOG:4: a Ctrl-Z ends the log's data here"))
+      << result.err;
+  EXPECT_TRUE(contains(result.err, "the " + std::to_string(record.size()) + " bytes after it"))
+      << result.err;
+}
+
 TEST_F(StudyCommands, ReviewNamesEveryMissedQuestionWithItsMarkedAnswer) {
   // The last three runs: the tech exams of 12-08 (no miss), 12-12 and 12-22.
   const Output result = review({"--runs", "3", dir.path().string()}, {false, false, 40, "", ""});
