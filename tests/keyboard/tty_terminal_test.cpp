@@ -96,14 +96,22 @@ TEST(TtyTerminal, ADeadScreenIsDroppedSilently) {
   TtyTerminal terminal(pipeSetup(input, output));
   terminal.writeScreen("lost");  // EPIPE, and SIGPIPE is ignored
   terminal.writeScreen("lost again");
-  SUCCEED();
+  // The program goes on: no end signal is noted and keys still come.
+  EXPECT_EQ(terminal.endSignal(), 0);
+  input.put("k");
+  std::string bytes;
+  EXPECT_EQ(terminal.readInput(bytes, std::nullopt), InputStatus::Bytes);
+  EXPECT_EQ(bytes, "k");
 }
 
 TEST(TtyTerminal, NoScreenAtAllIsFine) {
   Pipe input;
   TtyTerminal terminal(TtySetup{input.read, -1, false, false});
   terminal.writeScreen("nowhere");
-  SUCCEED();
+  input.put("k");
+  std::string bytes;
+  EXPECT_EQ(terminal.readInput(bytes, std::nullopt), InputStatus::Bytes);
+  EXPECT_EQ(bytes, "k");
 }
 
 void noteSignal(int) {}
