@@ -40,9 +40,9 @@ constexpr std::string_view kUsage =
     "       pellora-pool drill --groups LIST POOL OUTDIR\n"
     "       pellora-pool drill --skip N POOL OUTDIR\n"
     "\n"
-    "import  turns an official question pool release, as published in PDF or as text, into a\n"
-    "        pool file; --figures DIR writes the figures of a PDF release into DIR as PNG\n"
-    "check   checks a pool file against the layout rules and prints one line per problem\n"
+    "import    turns an official question pool release, as published in PDF or as text, into\n"
+    "          a pool file; --figures DIR writes the figures of a PDF release into DIR as PNG\n"
+    "check     checks a pool file against the layout rules and prints one line per problem\n"
     "progress  shows how the runs in the log went, and the chance to pass the next exam\n"
     "review    prints the questions missed in the last runs with their correct answers\n"
     "drill     writes a pool of chosen questions (by default those missed) to OUTDIR\n";
