@@ -19,12 +19,6 @@ std::string collapseBlanks(std::string_view text) {
   return out;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A page number as the last line of a page is the page's footer, even inside a question.
 void dropPageFooter(std::vector<OfficialLine>& lines) {
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {

@@ -12,8 +12,6 @@ namespace pellora::pooltool {
 
 namespace {
 
-constexpr int kPipedWidth = 80;
-
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";

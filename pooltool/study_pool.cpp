@@ -6,19 +6,13 @@
 #include "console/io/file_names.h"
 #include "pool/channel_lines.h"
 #include "pool/pool_line.h"
+#include "pooltool/text_scan.h"
 
 namespace pellora::pooltool {
 
 namespace {
 
 constexpr std::size_t kSizeEnd = 10;  // the group size is in positions 9-10
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 PoolGroup groupOfHeader(const std::string& line) {
   PoolGroup group;

@@ -3,6 +3,7 @@
 // backtracking matcher recurses once per character and overflows the stack on a long line.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace pellora::pooltool {
@@ -21,6 +22,13 @@ inline bool isWordCharacter(char c) {
 }
 inline char lowerCase(char c) {
   return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `text` without the blanks at its start and end.
+inline std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // True when `text` starts with `prefix`, letter case aside.
