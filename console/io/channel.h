@@ -79,6 +79,7 @@ void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_locati
 std::optional<ErrorKind> collectAcrossBlocks(Channel& channel, std::string_view bytes);
 // The same; inline for the common case of bytes that fit in the buffer.
 inline std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;  // an empty item may have no bytes at all to copy
   if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
   std::memcpy(channel.buffer.data() + channel.filled, bytes.data(), bytes.size());
   channel.filled += bytes.size();
