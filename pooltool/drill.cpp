@@ -133,6 +133,7 @@ DrillPool drillPool(const StudyPool& pool, const std::vector<bool>& chosen) {
     if (chosen[i] && pool.questions[i].group < 0)
       drill.outsideGroups.push_back(pool.questions[i].id);
   }
+  std::set<std::string> headed;  // the subelements whose heading line is written
   for (const PoolGroup& group : pool.groups) {
     std::vector<int> kept;
     for (const int q : group.questions) {
@@ -145,6 +146,13 @@ DrillPool drillPool(const StudyPool& pool, const std::vector<bool>& chosen) {
       return drill;
     }
     drill.bytes += kLineEnd;
+    // The heading line of a subelement goes before the first group kept of it, as in its pool;
+    // the pool read took it as neither a header nor a question, so the program passes over it.
+    const auto subelement = pool.subelementLines.find(subelementOf(group.id));
+    if (subelement != pool.subelementLines.end() && headed.insert(subelement->first).second) {
+      drill.bytes += subelement->second;
+      drill.bytes += kLineEnd;
+    }
     drill.bytes += recountedHeader(group.headerLine, static_cast<int>(kept.size()));
     drill.bytes += kLineEnd;
     for (const int q : kept) {

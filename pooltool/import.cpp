@@ -4,7 +4,9 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
+#include "pool/pool_line.h"
 #include "pooltool/figure_pages.h"
 #include "pooltool/official_lines.h"
 #include "pooltool/text_scan.h"
@@ -42,6 +44,7 @@ struct Subelement {
   int line = 0;
   std::string id;
   std::string text;
+  std::vector<const OfficialLine*> lines;  // the line and those that continue it
 };
 
 // The releases do not break words across lines: a hyphen after a letter or a digit at the end of a
@@ -169,7 +172,7 @@ class PoolReader {
         context_ = Context::Heading;
         return;
       case LineKind::Subelement:
-        pendingSubelements_.push_back({line.number, line.id, line.text});
+        pendingSubelements_.push_back({line.number, line.id, line.text, {&line}});
         context_ = Context::Subelement;
         return;
       case LineKind::Text:
@@ -178,6 +181,7 @@ class PoolReader {
           joinText(pendingHeadings_.back().text, line.text);
         } else if (context_ == Context::Subelement) {
           joinText(pendingSubelements_.back().text, line.text);
+          pendingSubelements_.back().lines.push_back(&line);
         } else if (context_ == Context::None) {
           pendingStrays_.push_back(
               {line.number, "text outside a question, left out: \"" + line.text + "\""});
@@ -423,10 +427,35 @@ void warnUnmapped(const OfficialLine& line, ImportResult& result) {
   }
 }
 
+// The subelement's heading line as the release writes it, to stand before the first header of
+// its groups; the first of its lines where the release repeats it, nullptr where it has none.
+const Subelement* subelementLine(const std::vector<Subelement>& subelements,
+                                 const std::string& groupId) {
+  for (const Subelement& subelement : subelements) {
+    if (!subelement.id.empty() && groupId.starts_with(subelement.id)) return &subelement;
+  }
+  return nullptr;
+}
+
+// The program passes over a line that is neither a group header nor a question line. A heading
+// line starts with the word "SUBELEMENT", so neither mark can stand in it; were one ever there,
+// the exam scan would take the line for a header, or the practice scan for a question, and
+// leaving the heading out costs only its name.
+bool passedOver(std::string_view line) {
+  return !isGroupHeader(line) && !isQuestionLine(line);
+}
+
 std::string poolText(const std::vector<Group>& groups,
-                     const std::map<std::string, Heading>& headings, ImportResult& result) {
+                     const std::map<std::string, Heading>& headings,
+                     const std::vector<Subelement>& subelements, ImportResult& result) {
   std::string out;
+  std::set<const Subelement*> written;
   for (const Group& group : groups) {
+    const Subelement* subelement = subelementLine(subelements, group.id);
+    if (subelement && passedOver(subelement->text) && written.insert(subelement).second) {
+      writeLine(out, subelement->text);
+      for (const OfficialLine* line : subelement->lines) warnUnmapped(*line, result);
+    }
     std::string header = group.id + " [   " + sizeField(group.questions.size()) + "]";
     if (const auto heading = headings.find(group.id); heading != headings.end()) {
       if (!heading->second.text.empty()) header += " " + heading->second.text;
@@ -486,7 +515,7 @@ ImportResult importOfficial(std::string_view officialText) {
   checkSubelements(reader.subelements(), reader.groups(), result);
   std::stable_sort(result.errors.begin(), result.errors.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });
-  std::string pool = poolText(reader.groups(), reader.headings(), result);
+  std::string pool = poolText(reader.groups(), reader.headings(), reader.subelements(), result);
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });
   if (result.converted()) {

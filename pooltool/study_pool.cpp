@@ -28,7 +28,7 @@ PoolGroup groupOfHeader(const std::string& line) {
 
 // A subelement heading line as the published pools write it, "SUBELEMENT T1 - heading", or
 // one that starts with the subelement's id, "T1 - heading".
-void noteSubelementHeading(std::string_view line, std::map<std::string, std::string>& headings) {
+void noteSubelementHeading(std::string_view line, StudyPool& pool) {
   std::string_view text = line;
   if (text.starts_with("SUBELEMENT ")) text.remove_prefix(11);
   if (text.size() < 3 || !elementOfLetter(text[0]) || text[1] < '0' || text[1] > '9' ||
@@ -38,7 +38,10 @@ void noteSubelementHeading(std::string_view line, std::map<std::string, std::str
   std::string_view heading = text.substr(3);
   const std::size_t start = heading.find_first_not_of(" -");
   if (start == std::string_view::npos) return;
-  headings.emplace(std::string(text.substr(0, 2)), trimmed(heading.substr(start)));
+  const std::string subelement(text.substr(0, 2));
+  if (pool.subelementHeadings.emplace(subelement, trimmed(heading.substr(start))).second) {
+    pool.subelementLines.emplace(subelement, line);
+  }
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ StudyPool readStudyPool(const std::string& name) {
       }
       pool.questions.push_back(std::move(question));
     } else {
-      noteSubelementHeading(line, pool.subelementHeadings);
+      noteSubelementHeading(line, pool);
     }
   }
   closeChannel(table, kPoolChannel);

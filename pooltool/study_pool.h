@@ -49,6 +49,7 @@ struct StudyPool {
   std::vector<PoolGroup> groups;
   std::vector<PoolQuestion> questions;
   std::map<std::string, std::string> subelementHeadings;  // "T1" -> its heading, where given
+  std::map<std::string, std::string> subelementLines;     // "T1" -> the whole line it stands in
 
   const PoolQuestion* find(std::string_view id) const;
   // The group that holds the question `id`; for an id the pool no longer holds, the group its

@@ -37,6 +37,17 @@ TEST(CheckPool, CleanPoolGivesItsSummary) {
   EXPECT_EQ(result.examLength, 2);
 }
 
+TEST(CheckPool, SubelementHeadingsBetweenGroupsAreClean) {
+  std::vector<std::string> lines = cleanLines();
+  lines.insert(lines.begin() + 13, "SUBELEMENT G1 - MORE RULES [1 Exam Question - 1 Group]");
+  lines.insert(lines.begin() + 2, "SUBELEMENT G1 - RULES [2 Exam Questions - 2 Groups]");
+  const CheckResult result = checkPool(joined(lines, "\r\n"));
+  EXPECT_TRUE(result.clean()) << result.problems.front().line << ": "
+                              << result.problems.front().what;
+  EXPECT_EQ(result.groups, 2);
+  EXPECT_EQ(result.questions, 3);
+}
+
 TEST(CheckPool, LastLineWithoutLineEndIsClean) {
   std::string bytes = joined(cleanLines(), "\r\n");
   bytes.resize(bytes.size() - 2);
@@ -126,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "blank line between the records of the group at line 3: the exam pick lands 1 "
                    "line off"},
         BrokenCase{"BlankLineAfterTheHeader", withInserted(3, ""), 4, "blank line between"},
+        BrokenCase{"SubelementHeadingInsideAGroup", withInserted(8, "SUBELEMENT G1 - RULES"), 9,
+                   "line between the records of the group at line 3"},
         BrokenCase{"TwoStrayLinesInAGroup", withInserted(8, withInsertedText()), 9,
                    "line and the 1 after it between the records of the group at line 3"},
         BrokenCase{"BlankLineInsideARecord", withInserted(6, ""), 7,

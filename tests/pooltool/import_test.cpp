@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "pool/pool_line.h"
+#include "pooltool/check.h"
 
 namespace pellora::pooltool {
 namespace {
@@ -17,6 +19,7 @@ using testing::joined;
 
 // What the release fixture must turn into, line for line.
 const std::vector<std::string> kTechPool = {
+    "SUBELEMENT T1 - STATION RULES [2 Exam Questions - 2 Groups]",
     "T1A [    3] Licence terms and station records; the holder's duties and the renewal of a "
     "grant",
     "T1A01|C How long does a new station grant last?",
@@ -45,6 +48,7 @@ const std::vector<std::string> kTechPool = {
     "A call sign of another country",
     "A call sign that is spelled backwards",
     "A number written in binary",
+    "SUBELEMENT T2 - SIGNALS [1 Exam Question - 1 Group]",
     "T2A [    2] Tones, meters and figures",
     "T2A01|B What does the meter in figure T-1 read when the needle stands at 25\xf8?",
     "25 \xe6"
@@ -105,6 +109,7 @@ TEST(ImportRelease, SameResultFromCrLfAndFromWindows1252) {
 // The published layout as `pdftotext -layout` gives it: a hyphen that ends a line, a dash that
 // ends a heading's line, and an answer letter glued to its text.
 const std::vector<std::string> kGeneralPool = {
+    "SUBELEMENT G2 - OPERATING PROCEDURES - [4 Exam Questions - 1 Group]",
     "G2E [    4] Digital modes: beacons, spotting networks - and the relay of messages",
     "G2E01|B Which antenna is a quarter-wave ground plane?",
     "A closed loop",
@@ -189,6 +194,71 @@ TEST(ImportRelease, SubelementGroupCountIsCompared) {
   ASSERT_TRUE(result.converted());
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0].line, 1);
+}
+
+struct SubelementCase {
+  const char* name;
+  std::string release;
+  std::vector<std::string> pool;  // the heading lines and group headers it must give, in order
+};
+
+class SubelementHeadings : public ::testing::TestWithParam<SubelementCase> {};
+
+std::string question(const std::string& id) {
+  return id + " (A)\nQuestion?\nA. a\nB. b\nC. c\nD. d\n~~\n";
+}
+
+TEST_P(SubelementHeadings, StandBeforeTheFirstHeaderOfTheirGroups) {
+  const ImportResult result = importOfficial(GetParam().release);
+  ASSERT_TRUE(result.converted()) << result.errors.front().what;
+  // Every line but the records: the answers here are one letter long.
+  std::vector<std::string> outline;
+  for (std::size_t start = 0; start < result.pool.size();) {
+    const std::size_t end = result.pool.find("\r\n", start);
+    const std::string line = result.pool.substr(start, end - start);
+    if (!isQuestionLine(line) && line.size() > 1) outline.push_back(line);
+    start = end + 2;
+  }
+  EXPECT_EQ(outline, GetParam().pool);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubelementHeadings,
+    ::testing::Values(
+        SubelementCase{"EachBeforeItsFirstGroup",
+                       "SUBELEMENT T1 \u2013 RULES\nT1A Terms\n" + question("T1A01") +
+                           "T1B Logs\n" + question("T1B01") +
+                           "SUBELEMENT  T2   -   SIGNALS\nT2A Tones\n" + question("T2A01"),
+                       {"SUBELEMENT T1 - RULES", "T1A [    1] Terms", "T1B [    1] Logs",
+                        "SUBELEMENT T2 - SIGNALS", "T2A [    1] Tones"}},
+        SubelementCase{"RepeatedOnlyOnce",
+                       "SUBELEMENT T1 - RULES\nT1A Terms\n" + question("T1A01") +
+                           "SUBELEMENT T1 - RULES (continued)\nT1B Logs\n" + question("T1B01"),
+                       {"SUBELEMENT T1 - RULES", "T1A [    1] Terms", "T1B [    1] Logs"}},
+        SubelementCase{"WithoutAnIdLeftOut",
+                       "SUBELEMENT RULES\nT1A Terms\n" + question("T1A01"),
+                       {"T1A [    1] Terms"}},
+        SubelementCase{"AfterTheLastQuestionLeftOut",
+                       "T1A Terms\n" + question("T1A01") + "SUBELEMENT T2 - SIGNALS\n",
+                       {"T1A [    1] Terms"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ImportRelease, SubelementHeadingIsNeitherAHeaderNorAQuestion) {
+  // Marks in positions 5 and 6 of a heading as the release may write it.
+  const ImportResult result =
+      importOfficial("SUBELEMENT T1 - [RULES] | [1 Exam Question - 1 Group] \u03bb\nT1A Terms\n" +
+                     question("T1A01"));
+  ASSERT_TRUE(result.converted());
+  EXPECT_TRUE(
+      result.pool.starts_with("SUBELEMENT T1 - [RULES] | [1 Exam Question - 1 Group] ?\r\n"))
+      << result.pool;
+  const CheckResult checked = checkPool(result.pool);
+  EXPECT_TRUE(checked.clean()) << checked.problems.front().what;
+  EXPECT_EQ(checked.questions, 1);
+  // The character without a PC byte is named, as in any text the pool holds.
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 1);
+  EXPECT_NE(result.warnings[0].what.find("U+03BB"), std::string::npos);
 }
 
 TEST(ImportRelease, LongTextIsTakenWholeAndACharacterWithoutPcByteIsNamed) {
