@@ -18,6 +18,7 @@
 #include "pool/pool_line.h"
 #include "pooltool/check.h"
 #include "pooltool/fixture.h"
+#include "pooltool/import.h"
 #include "pooltool/study_pool.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
@@ -117,6 +118,8 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
   EXPECT_TRUE(contains(out, "  Passed 5 of the last 5 exams.\n")) << out;
   EXPECT_TRUE(contains(out, "    T1A02  6 times     last 12-22-2026\n")) << out;
   EXPECT_TRUE(contains(out, "    T5A    6 misses    Electrical principles\n")) << out;
+  EXPECT_TRUE(contains(out, "    T1     8 misses    STATION RULES AND LICENCES [4 Exam Questions"))
+      << out;
   // (m + 1) / 9 for T1A 5, T5A 4, T6A 3, T1C 1 and six groups never missed: 49.98%.
   EXPECT_TRUE(contains(out,
                        "  Readiness: 50% chance to pass the next exam (at most 2 misses of 10)\n"
@@ -247,6 +250,22 @@ TEST_F(StudyCommands, PoolsAreReadWithTheirHeadingsAndTextInTheLocalesCharacterS
   EXPECT_TRUE(contains(chart.out, "   0%  " + std::string(37, ' ') + "|\n")) << chart.out;
 }
 
+TEST_F(StudyCommands, ProgressNamesTheSubelementsOfAnImportedPool) {
+  const ImportResult imported = importOfficial(fixture("tech_release.txt"));
+  ASSERT_TRUE(imported.converted());
+  dir.write("tech.txt", imported.pool);
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 3   Grade= 33%   Incorrect Questions:\r\n"
+            "T1B01 T2A02 \r\n\r\n");
+  const Output result = progress({dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out,
+                       "  Subelements with the most misses\n"
+                       "    T1     1 miss      STATION RULES [2 Exam Questions - 2 Groups]\n"
+                       "    T2     1 miss      SIGNALS [1 Exam Question - 1 Group]\n"))
+      << result.out;
+}
+
 // The ids of a pool's question lines, in order.
 std::vector<std::string> idsOf(const std::string& bytes) {
   std::vector<std::string> ids;
@@ -255,6 +274,15 @@ std::vector<std::string> idsOf(const std::string& bytes) {
     if (isQuestionLine(line)) ids.push_back(questionId(line));
   }
   return ids;
+}
+
+// The subelements of a pool's heading lines, in order.
+std::vector<std::string> subelementsHeadedIn(const std::string& bytes) {
+  std::vector<std::string> subelements;
+  for (const std::string& line : linesOf(bytes)) {
+    if (line.starts_with("SUBELEMENT ")) subelements.push_back(line.substr(11, 2));
+  }
+  return subelements;
 }
 
 // The ids the program asks, in order, in a practice-all run (option 1) over the pool of `dir`,
@@ -284,15 +312,19 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
     std::vector<std::string> selection;
     std::vector<std::string> ids;
     int groups;
+    std::vector<std::string> subelements;  // whose heading lines the drill pool carries
   };
   const std::vector<Case> cases = {
       // Every miss of the tech runs; the record cut short adds none.
-      {{}, {"T1A02", "T1B01", "T1C03", "T5A01", "T5A03", "T6A02"}, 5},
-      {{"--runs", "1"}, {"T1A02"}, 1},
-      {{"--runs", "2", "--min", "2"}, {"T1A02"}, 1},
-      {{"--min", "3"}, {"T1A02", "T5A03", "T6A02"}, 3},
-      {{"--groups", "T5,t6a"}, {"T5A01", "T5A02", "T5A03", "T5A04", "T6A01", "T6A02"}, 2},
-      {{"--skip", "27"}, {"T0A01", "T0A02", "T0A03"}, 1},
+      {{}, {"T1A02", "T1B01", "T1C03", "T5A01", "T5A03", "T6A02"}, 5, {"T1", "T5", "T6"}},
+      {{"--runs", "1"}, {"T1A02"}, 1, {"T1"}},
+      {{"--runs", "2", "--min", "2"}, {"T1A02"}, 1, {"T1"}},
+      {{"--min", "3"}, {"T1A02", "T5A03", "T6A02"}, 3, {"T1", "T5", "T6"}},
+      {{"--groups", "T5,t6a"},
+       {"T5A01", "T5A02", "T5A03", "T5A04", "T6A01", "T6A02"},
+       2,
+       {"T5", "T6"}},
+      {{"--skip", "27"}, {"T0A01", "T0A02", "T0A03"}, 1, {"T0"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -313,6 +345,7 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
     EXPECT_TRUE(check.clean()) << pool;
     EXPECT_EQ(check.groups, c.groups);
     EXPECT_EQ(idsOf(pool), c.ids);
+    EXPECT_EQ(subelementsHeadedIn(pool), c.subelements) << pool;
     EXPECT_EQ(askedByPracticeAll(out, pool), c.ids);
   }
 }
