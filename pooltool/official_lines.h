@@ -15,7 +15,7 @@ enum class LineKind {
   Separator,      // "~~" after each question
   QuestionStart,  // "T1A01 (C) [97.1]"
   Withdrawn,      // "G1C08 Question Deleted (section not renumbered)"
-  Subelement,     // "SUBELEMENT T1 - COMMISSION'S RULES [6 Exam Questions - 6 Groups]"
+  Subelement,     // "SUBELEMENT T1 - STATION RULES [2 Exam Questions - 2 Groups]"
   Heading,        // "T1A Purpose and permissible use ..." or "T1A - ..."
   Answer,         // "A. ..." to "D. ..."
   PageNumber,     // "12" or "Page 12 of 40", left by a conversion from PDF
