@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     pellora::TtyTerminal terminal(setup);
-    pellora::Platform platform{terminal,
-                               clock,
-                               {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
-                               {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
-                               {},
-                               {}};
+    pellora::ConsoleIo io(terminal);
+    pellora::Platform platform{
+        io,
+        clock,
+        {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
+        {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput}};
     status = pellora::runProgram(platform);
   }  // the terminal is given back here
   return status;

@@ -36,7 +36,6 @@ int runProgram(Platform& platform) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);
   }
   finishScreen(run.io);
-  if (platform.onExit) platform.onExit(run.io.console);
   return status;
 }
 

@@ -2,7 +2,6 @@
 // The state of one run of the program, and the seams it was started with.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "console/io/error_stop.h"
 #include "console/io/random.h"
 #include "console/keyboard/console_io.h"
-#include "console/screen/terminal.h"
 #include "pool/question_record.h"
 
 namespace pellora {
@@ -29,23 +27,21 @@ enum class RunMode { PracticeAll, PracticeExam, PrintedExam };
 
 // What the program is started with: the real machine in main, fakes in tests.
 struct Platform {
-  Terminal& terminal;
+  // The screen and the keyboard on the terminal. They are the machine's, not the run's: the
+  // last screen stays shown after the program has ended.
+  ConsoleIo& io;
   Clock& clock;
   PrinterPaths printers;
   StandardStreams streams;
-  std::function<void(const Console&)> onKeyWait;  // tests only: the screen at each key wait
-  std::function<void(const Console&)> onExit;     // tests only: the screen at the end
 };
 
 struct Run {
   explicit Run(Platform& platform)
-      : io(platform.terminal),
+      : io(platform.io),
         channels(platform.printers),
         clock(platform.clock),
-        streams(platform.streams) {
-    io.onKeyWait = platform.onKeyWait;
-  }
-  ConsoleIo io;
+        streams(platform.streams) {}
+  ConsoleIo& io;
   ChannelTable channels;
   Clock& clock;
   StandardStreams streams;

@@ -75,7 +75,6 @@ Key readKey(ConsoleIo& io) {
   if (io.pendingKeys.empty()) {
     io.console.cursorShown = true;
     flushScreen(io);
-    if (io.onKeyWait) io.onKeyWait(io.console);
     std::string bytes;
     while ((io.pendingKeys.empty() || holdingKeys(io)) && !breakWhileHidden(io)) {
       bytes.clear();

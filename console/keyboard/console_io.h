@@ -2,7 +2,6 @@
 // The screen and the keyboard together: what prompts and the error stop work on.
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 #include "console/keyboard/keys.h"
@@ -26,8 +25,6 @@ struct ConsoleIo {
   bool skipLineFeed = false;
   // The terminal is smaller than the screen: a notice of the sizes stands in its place.
   bool screenHidden = false;
-  // Tests look at the screen each time the program waits for a key.
-  std::function<void(const Console&)> onKeyWait;
 };
 
 // Sends what changed on the screen to the terminal, in one write.

@@ -25,7 +25,7 @@ const std::string kEmptyScreen(24, '\n');
 class ErrorStop : public ::testing::Test {
  protected:
   void SetUp() override {
-    io.onKeyWait = [this](const Console& console) { keyWaits.push_back(console); };
+    terminal.console = &io.console;
     openChannel(table, "LOG.TXT", kPoolChannel, ChannelMode::Append);
     ChannelSink sink = channelSink(table, kPoolChannel);
     printString(sink, "partial", Separator::Semicolon);
@@ -44,7 +44,7 @@ class ErrorStop : public ::testing::Test {
   ConsoleIo io{terminal};
   ChannelTable table{{"", ""}};
   std::string output;
-  std::vector<Console> keyWaits;
+  const std::vector<Console>& keyWaits = terminal.keyWaits;
   const RunError error{ErrorKind::FileNotFound, std::source_location::current()};
 };
 

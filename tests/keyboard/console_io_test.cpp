@@ -68,10 +68,10 @@ TEST(ReadKey, ALoneEscAfterSilence) {
 TEST(ReadKey, ShowsTheCursorAndTheScreenWhileWaiting) {
   Fixture f("a");
   writeScreenByte(f.io.console, 'Z');
-  bool shownWhileWaiting = false;
-  f.io.onKeyWait = [&](const Console& console) { shownWhileWaiting = console.cursorShown; };
+  f.terminal.console = &f.io.console;
   readKey(f.io);
-  EXPECT_TRUE(shownWhileWaiting);
+  ASSERT_EQ(f.terminal.keyWaits.size(), 1u);
+  EXPECT_TRUE(f.terminal.keyWaits[0].cursorShown);
   EXPECT_FALSE(f.io.console.cursorShown);
   EXPECT_EQ(f.terminal.writes, 1);
   EXPECT_NE(f.terminal.screenBytes.find('Z'), std::string::npos);

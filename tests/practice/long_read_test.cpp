@@ -32,7 +32,8 @@ TEST(LongRead, TheScreenIsShownWhileALongPoolReadGoesOn) {
   MemoryTerminal terminal("2\rX\r\r");
   terminal.chunk = 1;
   FixedClock clock({2001, 3, 15}, {14, 22, 5, 0});
-  Platform platform{terminal, clock, {"", ""}, {true, true, {}}, {}, {}};
+  ConsoleIo io(terminal);
+  Platform platform{io, clock, {"", ""}, {true, true, {}}};
   // The terminal's writes when the pool read starts and when it is well under way.
   std::vector<long> writesAtRead;
   RawCalls calls = systemCalls();

@@ -277,9 +277,8 @@ TEST(PrintMenu, APrinterThatTakesNothingIsDeviceTimeoutWithTheMessageShownWhileI
   MemoryTerminal terminal("3\r1\rx");
   terminal.chunk = 1;
   FixedClock clock({2001, 3, 15}, kMidnight);
-  Console last;
-  Platform platform{terminal,         clock, {port.path(), "", kTimeout},
-                    {true, true, {}}, {},    [&](const Console& console) { last = console; }};
+  ConsoleIo io(terminal);
+  Platform platform{io, clock, {port.path(), "", kTimeout}, {true, true, {}}};
   // What the terminal had been sent when the program began to wait for the port.
   std::optional<std::string> shownAtTheWait;
   RawCalls calls = systemCalls();
@@ -294,8 +293,9 @@ TEST(PrintMenu, APrinterThatTakesNothingIsDeviceTimeoutWithTheMessageShownWhileI
   EXPECT_GE(std::chrono::steady_clock::now() - start, kTimeout);
   ASSERT_TRUE(shownAtTheWait);
   EXPECT_NE(shownAtTheWait->find("Printing Exam. Please wait...."), std::string::npos);
-  EXPECT_EQ(rowTextTrimmed(last, 21).rfind("Device timeout in module PELLORAB at address ", 0), 0u)
-      << screenText(last);
+  EXPECT_EQ(
+      rowTextTrimmed(io.console, 21).rfind("Device timeout in module PELLORAB at address ", 0), 0u)
+      << screenText(io.console);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "console/keyboard/keys.h"
+#include "console/screen/screen.h"
 #include "console/screen/terminal.h"
 
 namespace pellora {
@@ -16,7 +19,7 @@ class MemoryTerminal final : public Terminal {
   // Once they are used up: Timeout when a timeout is given, Closed otherwise.
   InputStatus readInput(std::string& out,
                         std::optional<std::chrono::milliseconds> timeout) override;
-  void discardInput() override {}
+  void discardInput() override;
   bool takeResize() override;
   std::optional<TerminalSize> size() const override { return terminalSize; }
 
@@ -27,6 +30,18 @@ class MemoryTerminal final : public Terminal {
   long writes = 0;          // number of writeScreen calls
   bool resized = false;
   std::optional<TerminalSize> terminalSize;  // unknown unless a test sets it
+  // The console drawn on this terminal, when the test gives it: `keyWaits` then holds the console
+  // as it was each time the program began to wait for a key.
+  const Console* console = nullptr;
+  std::vector<Console> keyWaits;
+
+ private:
+  // The keys handed out, decoded as the program decodes them: a wait lasts until a key is
+  // complete or the input is closed. (While a terminal too small hides the screen the program
+  // holds keys and reads on; each read after a key counts here as a new wait.)
+  void noteKeys(std::string_view bytes, InputStatus status);
+  KeyDecoder decoder_;
+  bool waiting_ = false;
 };
 
 }  // namespace pellora

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "practice/run_state.h"
 #include "support/fixed_clock.h"
@@ -56,16 +57,18 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
   ScopedChdir inDir(dir);
   MemoryTerminal terminal(script.keys);
   terminal.chunk = script.keyChunk;
+  ConsoleIo io(terminal);
+  terminal.console = &io.console;
   FixedClock clock(script.date, script.time);
   ProgramResult result;
-  Platform platform{terminal,
+  Platform platform{io,
                     clock,
                     script.printers,
                     {script.inputIsTerminal, script.outputIsTerminal,
-                     [&](std::string_view bytes) { result.standardOutput.append(bytes); }},
-                    [&](const Console& console) { result.keyWaits.push_back(console); },
-                    [&](const Console& console) { result.finalScreen = console; }};
+                     [&](std::string_view bytes) { result.standardOutput.append(bytes); }}};
   result.status = runProgram(platform);
+  result.finalScreen = io.console;
+  result.keyWaits = std::move(terminal.keyWaits);
   result.screenBytes = terminal.screenBytes;
   return result;
 }
