@@ -77,6 +77,41 @@ TEST(ReadKey, ShowsTheCursorAndTheScreenWhileWaiting) {
   EXPECT_NE(f.terminal.screenBytes.find('Z'), std::string::npos);
 }
 
+// The in-memory terminal records the screen once per wait for a key, however many reads the wait
+// takes. Before each readKey the test writes its number, so each recorded screen tells which
+// readKey waited.
+TEST(ReadKey, TheTerminalRecordsEachWaitOnce) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::size_t chunk;
+    int reads;
+    std::vector<std::string> waits;
+  };
+  const Case cases[] = {
+      {"keys in one burst", "ab", 0, 2, {"0"}},
+      {"a key per read", "ab", 1, 2, {"0", "01"}},
+      {"a sequence split across reads", "\x1b[1;5D", 1, 1, {"0"}},
+      {"a lone Esc decided by silence, then the end", "\x1b", 0, 2, {"0", "01"}},
+      {"an Esc left over from a burst", "a\x1b", 0, 2, {"0", "01"}},
+      {"the end of input", "", 0, 1, {"0"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.keys, c.chunk);
+    f.terminal.console = &f.io.console;
+    for (int i = 0; i < c.reads; ++i) {
+      writeScreenByte(f.io.console, static_cast<std::uint8_t>('0' + i));
+      try {
+        readKey(f.io);
+      } catch (const KeyboardBreak&) {
+      }
+    }
+    std::vector<std::string> shown;
+    for (const Console& wait : f.terminal.keyWaits) shown.push_back(rowTextTrimmed(wait, 1));
+    EXPECT_EQ(shown, c.waits) << c.name;
+  }
+}
+
 TEST(ReadKey, ExhaustedInputIsABreak) {
   Fixture f("");
   try {
