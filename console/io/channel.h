@@ -45,16 +45,9 @@ struct Channel {
   bool sentToPort = false;  // a printer port has been sent its first byte
 };
 
-// The column after `bytes` on a printer port, as the port counts it.
-void countPortColumn(Channel& channel, std::string_view bytes);
-
 // The column after `bytes` on a disk file: the printable bytes after the last carriage return.
 // Inline, as every item written to a file passes here.
 inline void countColumn(Channel& channel, std::string_view bytes) {
-  if (channel.isPort) {
-    countPortColumn(channel, bytes);
-    return;
-  }
   std::string_view counted = bytes;
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
     counted = bytes.substr(bytes.rfind('\r') + 1);

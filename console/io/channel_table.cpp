@@ -113,19 +113,6 @@ void ScreenUpdate::lookAtTheClock() {
   if (std::chrono::steady_clock::now() - lastShown >= kShowEvery) now();
 }
 
-void countPortColumn(Channel& channel, std::string_view bytes) {
-  for (const char byte : bytes) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    if (code == 13) {
-      channel.column = 0;
-    } else if (code >= 32) {
-      ++channel.column;
-    } else if (code == 8 && channel.column > 0) {
-      --channel.column;
-    }
-  }
-}
-
 std::uint8_t ChannelSink::column() const {
   const std::unique_ptr<Channel>& channel = table_.open[number_];
   return channel ? channel->column : 0;

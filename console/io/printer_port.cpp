@@ -41,6 +41,17 @@ class PipeSignalHold {
   bool alreadyPending_ = false;
 };
 
+// The column after `code` on a printer port, as the port counts it.
+void countPortColumn(Channel& channel, std::uint8_t code) {
+  if (code == 13) {
+    channel.column = 0;
+  } else if (code >= 32) {
+    ++channel.column;
+  } else if (code == 8 && channel.column > 0) {
+    --channel.column;
+  }
+}
+
 }  // namespace
 
 Channel openPort(const std::string& path, const std::source_location& where) {
@@ -68,7 +79,7 @@ void sendToPort(Channel& channel, std::string_view bytes, std::chrono::milliseco
     if (error == EPIPE) hold.takeOwnSignal();
     if (error == kNothingTaken) raise(ErrorKind::DeviceUnavailable, where);
     if (error != 0) raise(errorFor(FileOperation::PrinterWrite, error), where);
-    countPortColumn(channel, bytes.substr(at, 1));
+    countPortColumn(channel, static_cast<std::uint8_t>(bytes[at]));
   }
 }
 
