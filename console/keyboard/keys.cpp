@@ -90,9 +90,6 @@ bool isFinal(std::uint8_t byte) {
 bool isIntermediate(std::uint8_t byte) {
   return byte >= ' ' && byte <= '/';
 }
-bool isContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
 
 // The key of one complete UTF-8 character: a code page 437 character or, when the code page has
 // no such character (or the bytes are not proper UTF-8), Unknown.
@@ -240,7 +237,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
 
   // A UTF-8 character in progress.
   if (partial_[0] != kEsc) {
-    if (!isContinuation(byte)) {
+    if (!isUtf8Continuation(byte)) {
       finish(kUnknown);  // cut short: the new byte begins something of its own
       feed(byte, out);
       return;
@@ -273,7 +270,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
   const std::uint8_t introducer = partial_[1];
   if (introducer >= 0x80) {
     // Alt with a UTF-8 character: one unknown key once the character is complete.
-    if (!isContinuation(byte)) {
+    if (!isUtf8Continuation(byte)) {
       finish(kUnknown);
       feed(byte, out);
       return;

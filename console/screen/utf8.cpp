@@ -5,10 +5,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 void appendUtf8(std::string& out, char32_t codePoint) {
@@ -52,7 +48,7 @@ Utf8Char decodeUtf8(std::string_view bytes) {
   char32_t value = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(bytes[i]);
-    if (!isContinuation(next)) return bad;
+    if (!isUtf8Continuation(next)) return bad;
     value = (value << 6) | (next & 0x3F);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};

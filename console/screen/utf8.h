@@ -15,6 +15,10 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // a continuation byte, 0xF8 and above). The leads of overlong and out-of-range forms (0xC0,
 // 0xC1, 0xF5-0xF7) count as starts, so that a reader can take a whole bad character at once.
 std::size_t utf8SequenceLength(unsigned char lead);
+// A byte that goes on a character begun before it (10xxxxxx).
+inline bool isUtf8Continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 struct Utf8Char {
   char32_t codePoint = 0;  // U+FFFD when not valid
