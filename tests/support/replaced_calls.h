@@ -34,7 +34,7 @@ inline CallOutcome failWith(int error) {
   return {0, error};
 }
 
-// The system's calls, whose reads or writes (`of`) go through `outcomes` in turn; once they are
+// The call `real`, whose first calls go through `outcomes` in turn; once they are
 // used up, every call is the real one. `count`, if given, counts the calls made.
 template <typename Call>
 Call scripted(Call real, std::deque<CallOutcome> outcomes, std::shared_ptr<int> count = {}) {
