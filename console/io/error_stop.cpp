@@ -19,7 +19,7 @@ class StopOutput {
   StopOutput(ConsoleIo& io, const StandardStreams& streams) : io_(io), streams_(streams) {}
   void write(std::string_view text) {
     if (streams_.outputIsTerminal) {
-      for (const char c : text) writeScreenByte(io_.console, static_cast<std::uint8_t>(c));
+      ScreenSink(io_.console).writeBytes(text);
     } else if (streams_.writeOutput) {
       streams_.writeOutput(text);
     }
@@ -49,9 +49,7 @@ void closeEverything(ChannelTable& channels) {
 void waitForKey(ConsoleIo& io, const StandardStreams& streams) {
   if (!(streams.inputIsTerminal && streams.outputIsTerminal)) return;
   screenLineEnd(io.console);
-  for (const char c : std::string_view("Hit any key to return to system")) {
-    writeScreenByte(io.console, static_cast<std::uint8_t>(c));
-  }
+  ScreenSink(io.console).writeBytes("Hit any key to return to system");
   // The prompt is shown only after the pause and the discard (readKey flushes), so a key pressed
   // once the prompt is visible is never thrown away; keys typed before it do not answer it.
   std::this_thread::sleep_for(kPauseBeforeWait);

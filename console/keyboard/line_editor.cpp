@@ -212,15 +212,15 @@ void moveTo(LineEditor& editor, Console& console, std::size_t position) {
   setCursor(console, placeOf(editor, position));
 }
 
+void writeText(Console& console, std::string_view text) {
+  ScreenSink(console).writeBytes(text);
+}
+
 // "*Break*" at the end of the typed text.
 void writeBreak(LineEditor& editor, Console& console) {
   moveTo(editor, console, editor.buffer.size());
-  for (char c : std::string_view("*Break*")) writeScreenByte(console, static_cast<std::uint8_t>(c));
+  writeText(console, "*Break*");
   console.insertCursor = false;
-}
-
-void writeText(Console& console, std::string_view text) {
-  for (char c : text) writeScreenByte(console, static_cast<std::uint8_t>(c));
 }
 
 }  // namespace
