@@ -6,7 +6,6 @@
 
 #include "console/io/channels.h"
 #include "console/io/clock.h"
-#include "console/io/numbers.h"
 #include "console/keyboard/line_editor.h"
 #include "console/screen/number_text.h"
 #include "console/screen/print_items.h"
