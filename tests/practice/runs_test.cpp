@@ -221,15 +221,11 @@ TEST_F(Runs, XAfterThreeAnswersWithOneMissGradesTheThree) {
             "\r\n");
 }
 
-std::string withoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
-// Rows from `row` on, one per line.
+// Rows from `row` on, one per line. A blank at a line's end is a blank cell of the cleared
+// screen, so the lines go in as the wrap writes them.
 void addRows(std::vector<std::pair<int, std::string>>& rows, int row,
              const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) rows.emplace_back(row++, withoutTrailingBlanks(line));
+  for (const std::string& line : lines) rows.emplace_back(row++, line);
 }
 
 TEST_F(Runs, QuestionsAndAnswersAreShownWhole) {
