@@ -7,10 +7,8 @@
 
 namespace pellora {
 
-namespace {
-
-// Draws the place in the group of `header` and passes over the records before it.
-void skipToDrawnPlace(std::string_view header, PoolLineSource& source, RandomGenerator& random) {
+void pickFromGroup(std::string_view header, PoolLineSource& source, RandomGenerator& random,
+                   std::string& picked) {
   const float size = groupSize(header);
   const float draw = drawRandom(random);
   // The product is exact in double; rounding it to float first could move the place up by one.
@@ -19,25 +17,15 @@ void skipToDrawnPlace(std::string_view header, PoolLineSource& source, RandomGen
   // The place is at most 99 (a two-digit size), so the skip stays well inside 16 bits.
   const auto skip = static_cast<std::int16_t>(kLinesPerRecord * place - kLinesPerRecord);
   for (int line = 0; line < skip; ++line) source.skip();
-}
-
-}  // namespace
-
-std::string pickFromGroup(std::string_view header, PoolLineSource& source,
-                          RandomGenerator& random) {
-  skipToDrawnPlace(header, source, random);
-  std::string picked;
   source.readInto(picked);
-  return picked;
 }
 
 bool scanToNextDrawn(PoolLineSource& source, RandomGenerator& random, QuestionRecord& drawn) {
   // The line read keeps the record's room when it is not a header.
   source.readInto(drawn.questionLine);
   if (!isGroupHeader(drawn.questionLine)) return false;
-  // The pick of pickFromGroup, read into the room the record already has.
-  skipToDrawnPlace(drawn.questionLine, source, random);
-  source.readInto(drawn.questionLine);
+  // The drawn line goes into the room the record already has.
+  pickFromGroup(drawn.questionLine, source, random, drawn.questionLine);
   // A pick that lands off a QuestionLine gives this group no question.
   if (!isQuestionLine(drawn.questionLine)) return false;
   readAnswers(source, drawn);

@@ -49,7 +49,9 @@ TEST(PickFromGroup, PlaceFromTheDrawAndTheGroupSize) {
   for (const auto& c : cases) {
     MemoryLines pool(tenRecords());
     RandomGenerator random{c.state};
-    EXPECT_EQ(pickFromGroup(c.header, pool, random), c.picked) << c.header << " " << c.state;
+    std::string picked;
+    pickFromGroup(c.header, pool, random, picked);
+    EXPECT_EQ(picked, c.picked) << c.header << " " << c.state;
     EXPECT_EQ(pool.linesRead(), c.linesRead) << c.header << " " << c.state;
   }
 }
@@ -58,7 +60,8 @@ TEST(PickFromGroup, ASizePastTheEndOfThePoolReadsPastItsEnd) {
   MemoryLines pool({"P0001|A Q?", "a", "b", "c", "d"});
   RandomGenerator random{kDrawsLast};
   try {
-    pickFromGroup("G1A [   99]", pool, random);
+    std::string picked;
+    pickFromGroup("G1A [   99]", pool, random, picked);
     ADD_FAILURE() << "the pick read past the end without an error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.kind, ErrorKind::InputPastEndOfFile);
