@@ -8,10 +8,6 @@
 
 namespace pellora {
 
-void writeEmptyLine(PrintSink& sink, std::source_location where) {
-  printString(sink, "", Separator::EndOfStatement, where);
-}
-
 void writeRecordBody(const QuestionRecord& record, PrintSink& sink) {
   wrapQuestionText(record.questionLine, sink);
   writeEmptyLine(sink);

@@ -1,15 +1,10 @@
 #pragma once
 // A question record as the question screen and the printed exam both lay it out.
 
-#include <source_location>
-
 #include "console/screen/print_items.h"
 #include "pool/question_record.h"
 
 namespace pellora {
-
-// An empty line: an empty string item, ended. A failed write is reported where it was asked for.
-void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current());
 
 // The question text wrapped, an empty line, then each answer as "A) " to "D) " and its text
 // wrapped, each followed by an empty line, and one more empty line to close the record.

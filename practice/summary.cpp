@@ -12,7 +12,6 @@
 #include "console/screen/run_error.h"
 #include "console/screen/screen.h"
 #include "pool/grade.h"
-#include "pool/record_body.h"
 #include "practice/run_state.h"
 
 namespace pellora {

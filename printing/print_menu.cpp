@@ -9,7 +9,6 @@
 #include "console/keyboard/line_editor.h"
 #include "console/screen/print_items.h"
 #include "console/screen/screen.h"
-#include "pool/record_body.h"
 #include "printing/menu_rows.h"
 #include "printing/printing.h"
 

@@ -70,6 +70,10 @@ void printString(PrintSink& sink, std::string_view text, Separator separator,
   printItem(sink, text, separator, where);
 }
 
+void writeEmptyLine(PrintSink& sink, std::source_location where) {
+  printString(sink, "", Separator::EndOfStatement, where);
+}
+
 void printNumber(PrintSink& sink, float value, Separator separator, std::source_location where) {
   printItem(sink, numberText(value) + " ", separator, where);
 }

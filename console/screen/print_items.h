@@ -41,6 +41,8 @@ enum class Separator { Semicolon, Comma, EndOfStatement };
 
 void printString(PrintSink& sink, std::string_view text, Separator separator,
                  std::source_location where = std::source_location::current());
+// An empty line: an empty string item, ended.
+void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current());
 void printNumber(PrintSink& sink, float value, Separator separator,
                  std::source_location where = std::source_location::current());
 // The column advance to 1-based column `column`.
