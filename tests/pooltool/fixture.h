@@ -10,15 +10,19 @@
 
 namespace pellora::pooltool::testing {
 
-// A file of fixtures/, read whole.
-inline std::string fixture(std::string_view name) {
+// A file of the source tree, by its path from the top, read whole.
+inline std::string sourceFile(std::string_view name) {
   const char* source = std::getenv("PELLORA_SOURCE_DIR");
-  const std::string path =
-      std::string(source ? source : ".") + "/tests/pooltool/fixtures/" + std::string(name);
+  const std::string path = std::string(source ? source : ".") + "/" + std::string(name);
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// A file of fixtures/, read whole.
+inline std::string fixture(std::string_view name) {
+  return sourceFile("tests/pooltool/fixtures/" + std::string(name));
 }
 
 // Lines joined with `end` after each one.

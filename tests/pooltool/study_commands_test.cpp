@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,16 +30,11 @@ using pellora::testing::rowTextTrimmed;
 using pellora::testing::runScripted;
 using pellora::testing::TempDir;
 using testing::fixture;
-
-std::string wholeFile(const std::filesystem::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::sourceFile;
 
 // A sample pool of examples/.
 std::string sample(const std::string& name) {
-  const char* source = std::getenv("PELLORA_SOURCE_DIR");
-  return wholeFile(std::filesystem::path(source ? source : ".") / "examples" / name);
+  return sourceFile("examples/" + name);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -328,7 +320,8 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string out = path("drill" + std::to_string(++n));
+    const std::string name = "drill" + std::to_string(++n);
+    const std::string out = path(name);
     std::vector<std::string> args = c.selection;
     args.push_back(path("tech.txt"));
     args.push_back(out);
@@ -340,7 +333,7 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
                                          (c.groups == 1 ? " group" : " groups")))
         << result.out;
     EXPECT_TRUE(contains(result.out, "cd " + out + " && pellora, then option 1")) << result.out;
-    const std::string pool = wholeFile(out + "/tech.txt");
+    const std::string pool = dir.read(name + "/tech.txt");
     const CheckResult check = checkPool(pool);
     EXPECT_TRUE(check.clean()) << pool;
     EXPECT_EQ(check.groups, c.groups);
