@@ -86,10 +86,6 @@ SourceEncoding detectEncoding(std::string_view bytes) {
   return SourceEncoding::Utf8;
 }
 
-std::string cp437Form(char32_t codePoint) {
-  return formOf(codePoint).value_or("");
-}
-
 Cp437Line toCp437(std::string_view line, SourceEncoding encoding) {
   Cp437Line result;
   std::size_t pos = 0;

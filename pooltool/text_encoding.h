@@ -30,7 +30,4 @@ struct Cp437Line {
 // and tabs become a plain blank, characters without width vanish, other control bytes vanish.
 Cp437Line toCp437(std::string_view line, SourceEncoding encoding);
 
-// The code page 437 byte or ASCII text for one character; empty when it has none.
-std::string cp437Form(char32_t codePoint);
-
 }  // namespace pellora::pooltool
