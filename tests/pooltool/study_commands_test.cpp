@@ -96,39 +96,30 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
   const Output result = progress({dir.path().string()});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string& out = result.out;
-  // The tech exams, the last one behind a record cut short and in front of the Ctrl-Z.
-  EXPECT_TRUE(contains(out,
-                       "Element 2, Technician (tech.txt)\n"
-                       "  8 runs, 7 exams; first 11-02-2026, last 12-22-2026\n"))
-      << out;
-  EXPECT_TRUE(contains(
-      out, "  11-02-2026 19:10   60%  " + std::string(30, '#') + std::string(7, ' ') + "|\n"))
-      << out;
-  EXPECT_TRUE(contains(
-      out, "  12-22-2026 14:22   90%  " + std::string(37, '#') + "|" + std::string(7, '#') + "\n"))
-      << out;
-  EXPECT_TRUE(contains(out, "  Passed 5 of the last 5 exams.\n")) << out;
-  EXPECT_TRUE(contains(out, "    T1A02  6 times     last 12-22-2026\n")) << out;
-  EXPECT_TRUE(contains(out, "    T5A    6 misses    Electrical principles\n")) << out;
-  EXPECT_TRUE(contains(out, "    T1     8 misses    STATION RULES AND LICENCES [4 Exam Questions"))
-      << out;
-  // (m + 1) / 9 for T1A 5, T5A 4, T6A 3, T1C 1 and six groups never missed: 49.98%.
-  EXPECT_TRUE(contains(out,
-                       "  Readiness: 50% chance to pass the next exam (at most 2 misses of 10)\n"
-                       "  Study next:\n"
-                       "    T1A    missed in 5 of 7 exams  Purpose"))
-      << out;
-  // The General exam is a record without misses, placed by its count of 6 groups.
-  EXPECT_TRUE(contains(out, "Element 3, General (GENERAL.txt)\n  2 runs, 1 exam;")) << out;
-  EXPECT_TRUE(contains(out, "  Passed 1 of 1 exam so far.\n")) << out;
-  EXPECT_TRUE(contains(out, "Element 4, Amateur Extra (extra.txt)\n  1 run, 0 exams;")) << out;
-  EXPECT_TRUE(contains(out, "  Readiness: no exam yet; take one (option 8 at the main menu)"))
-      << out;
-  // 3 questions fit no pool present.
-  EXPECT_TRUE(contains(out,
-                       "Runs with no misses, element not known\n"
-                       "  12-05-2026 08:15:42   Questions= 3   Grade= 100%\n"))
-      << out;
+  const std::vector<std::string> parts = {
+      // The tech exams, the last one behind a record cut short and in front of the Ctrl-Z.
+      "Element 2, Technician (tech.txt)\n"
+      "  8 runs, 7 exams; first 11-02-2026, last 12-22-2026\n",
+      "  11-02-2026 19:10   60%  " + std::string(30, '#') + std::string(7, ' ') + "|\n",
+      "  12-22-2026 14:22   90%  " + std::string(37, '#') + "|" + std::string(7, '#') + "\n",
+      "  Passed 5 of the last 5 exams.\n",
+      "    T1A02  6 times     last 12-22-2026\n",
+      "    T5A    6 misses    Electrical principles\n",
+      "    T1     8 misses    STATION RULES AND LICENCES [4 Exam Questions",
+      // (m + 1) / 9 for T1A 5, T5A 4, T6A 3, T1C 1 and six groups never missed: 49.98%.
+      "  Readiness: 50% chance to pass the next exam (at most 2 misses of 10)\n"
+      "  Study next:\n"
+      "    T1A    missed in 5 of 7 exams  Purpose",
+      // The General exam is a record without misses, placed by its count of 6 groups.
+      "Element 3, General (GENERAL.txt)\n  2 runs, 1 exam;",
+      "  Passed 1 of 1 exam so far.\n",
+      "Element 4, Amateur Extra (extra.txt)\n  1 run, 0 exams;",
+      "  Readiness: no exam yet; take one (option 8 at the main menu)",
+      // 3 questions fit no pool present.
+      "Runs with no misses, element not known\n"
+      "  12-05-2026 08:15:42   Questions= 3   Grade= 100%\n",
+  };
+  for (const std::string& part : parts) EXPECT_TRUE(contains(out, part)) << part << "\n" << out;
   for (const std::string& line : linesOf(out)) {
     EXPECT_LE(line.size(), 80u) << line;
     for (const char c : line) EXPECT_TRUE(c >= 32 && c < 127) << line;
