@@ -3,12 +3,15 @@
 
 Every reference is measured in the same run, next to the figure, on the same machine:
 
-1. Pool scan: a printed exam to a file over generated pools of 1,000, 100,000 and 1,000,000
-   questions, against a bare loop of 512-byte reads over the same file.
-2. Memory: the peak resident memory of those runs.
+1. Pool scan: a printed exam to a file over generated pools of 1,000 to 1,000,000 questions,
+   against its floor: the same 512-byte reads of the pool, then 512-byte writes of as many bytes
+   as the exam file (and beside it the reads alone).
+2. Memory: the peak resident memory of those runs, and what the answer key takes per group.
 3. Terminal output: a practice exam of 35 questions under a pseudo-terminal; the bytes sent per
    question screen and per typed key, against the least that shows the same screens.
 4. Start-up: from exec to the main menu waiting for a key, against `true` started the same way.
+5. Building: the processor time of the README's run command, which builds the two programs, and
+   of the full build with the tests, each from nothing.
 
 Usage: python3 bench/run.py --build build-bench
 """
@@ -76,12 +79,14 @@ def exam_files(directory):
 
 
 def printed_exam(launch, pellora, directory):
-    """One printed exam to a file; the file is checked and removed."""
+    """One printed exam to a file; the file is checked and removed. Gives the wall time, the peak
+    memory and the size of the exam file."""
     elapsed, peak = timed_run(launch, [pellora], directory, b"3\n3\n")
     files = exam_files(directory)
     if len(files) != 1:
         raise RuntimeError("expected one exam file in %s, found %s" % (directory, files))
     path = os.path.join(directory, files[0])
+    size = os.path.getsize(path)
     with open(path, "rb") as exam:
         exam.seek(max(0, os.path.getsize(path) - 64))
         tail = exam.read()
@@ -89,7 +94,7 @@ def printed_exam(launch, pellora, directory):
     # The file ends with the last line of the answer key.
     if b" - " not in tail:
         raise RuntimeError("the exam file ends without its answer key")
-    return elapsed, peak
+    return elapsed, peak, size
 
 
 def pty_spawn(argv, cwd):
@@ -108,9 +113,15 @@ def pty_spawn(argv, cwd):
     return pid, fd
 
 
+# The device attributes a terminal without pictures answers with (a VT220 with colour), at once,
+# as a terminal emulator answers; the program asks at its start.
+DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
+DEVICE_ATTRIBUTES = b"\x1b[?62;22c"
+
+
 def read_until(fd, done, timeout=10.0, quiet=None):
     """Reads from the terminal until done(data), or until it stays quiet for `quiet` seconds
-    after some bytes, or the end; gives (data, ended)."""
+    after some bytes, or the end; gives (data, ended). Answers the device attributes query."""
     data = b""
     deadline = time.monotonic() + timeout
     while not done(data):
@@ -130,6 +141,8 @@ def read_until(fd, done, timeout=10.0, quiet=None):
         if not chunk:
             return data, True
         data += chunk
+        if DEVICE_ATTRIBUTES_QUERY in chunk:
+            os.write(fd, DEVICE_ATTRIBUTES)
     return data, False
 
 
@@ -167,38 +180,60 @@ def us(seconds):
     return "%.0f us" % (seconds * 1e6)
 
 
+GROUP_SIZE = 10  # make_pool's groups: a pool of n questions has n / 10 groups
+SCAN_TARGET = 1.3  # the printed exam against its read-and-write floor, from 10,000 questions on
+KEY_TARGET = 4.0  # bytes of the answer key per group
+
+
+def groups_of(questions):
+    return -(-questions // GROUP_SIZE)
+
+
 def pool_scan(table, programs, work, sizes, repeats):
+    """The printed exam against the floor of the same system calls: the 512-byte reads of the
+    pool, then 512-byte writes of as many bytes as the exam file the run before it made. Runs of
+    the exam, the floor and the read-only loop take turns; each figure is a median, the ratio the
+    median of the ratios of the pairs."""
     pellora, read_loop, launch = programs
     results = []
     for questions in sizes:
         directory = os.path.join(work, "pool-%d" % questions)
         os.makedirs(directory, exist_ok=True)
         pool = os.path.join(directory, "tech.txt")
-        make_pool.write_pool(pool, questions)
+        make_pool.write_pool(pool, questions, GROUP_SIZE)
+        written = os.path.join(directory, "floor.out")
         # Once each to warm the page cache and the binaries.
         timed_run(launch, [read_loop, pool], directory, b"")
-        printed_exam(launch, pellora, directory)
-        loop_times, exam_times, loop_peaks, exam_peaks = [], [], [], []
+        exam_bytes = printed_exam(launch, pellora, directory)[2]
+        exams, floors, loops, ratios, exam_peaks, loop_peaks = [], [], [], [], [], []
         for _ in range(repeats):
-            elapsed, peak = timed_run(launch, [read_loop, pool], directory, b"")
-            loop_times.append(elapsed)
-            loop_peaks.append(peak)
-            elapsed, peak = printed_exam(launch, pellora, directory)
-            exam_times.append(elapsed)
+            elapsed, peak, exam_bytes = printed_exam(launch, pellora, directory)
+            exams.append(elapsed)
             exam_peaks.append(peak)
-        results.append((questions, os.path.getsize(pool), min(exam_times), min(loop_times),
-                        statistics.median(exam_times), max(exam_peaks), max(loop_peaks)))
+            floor = timed_run(launch, [read_loop, pool, written, str(exam_bytes)], directory,
+                              b"")[0]
+            os.remove(written)
+            floors.append(floor)
+            ratios.append(elapsed / floor)
+            elapsed, peak = timed_run(launch, [read_loop, pool], directory, b"")
+            loops.append(elapsed)
+            loop_peaks.append(peak)
+        median = statistics.median
+        results.append((questions, os.path.getsize(pool), median(exams), median(floors),
+                        median(loops), median(ratios), max(exam_peaks), max(loop_peaks),
+                        min(exam_peaks)))
         os.remove(pool)
-        print("  pool of %d questions: exam %s (median %s), loop %s, peak %.2f MiB" %
-              (questions, ms(min(exam_times)), ms(statistics.median(exam_times)),
-               ms(min(loop_times)), max(exam_peaks) / MIB), file=sys.stderr)
+        print("  pool of %d questions: exam %s, floor %s, reads only %s, ratio %.2f, peak %.2f MiB"
+              % (questions, ms(median(exams)), ms(median(floors)), ms(median(loops)),
+                 median(ratios), max(exam_peaks) / MIB), file=sys.stderr)
 
-    for questions, size, exam, loop, _, _, _ in results:
-        ok = exam <= 1.5 * loop if questions == sizes[-1] else True
-        table.add("1 pool scan, %d questions (%.0f MB)" % (questions, size / 1e6), ms(exam),
-                  ms(loop) + " 512-byte reads", "%.2f" % (exam / loop),
-                  "<= 1.5" if questions == sizes[-1] else "-", ok)
-    per_question = [(q, exam / q) for q, _, exam, _, _, _, _ in results]
+    for questions, size, exam, floor, loop, ratio, _, _, _ in results:
+        measured = questions >= 10000
+        table.add("1 printed exam, %d questions (%.0f MB)" % (questions, size / 1e6), ms(exam),
+                  "%s reads+writes (reads %s)" % (ms(floor), ms(loop)), "%.2f" % ratio,
+                  "<= %.1f" % SCAN_TARGET if measured else "-",
+                  ratio <= SCAN_TARGET if measured else True)
+    per_question = [(q, exam / q) for q, _, exam, _, _, _, _, _, _ in results]
     for questions, each in per_question:
         table.add("1 time per question, %d" % questions, "%.3f us" % (each * 1e6), "-", "-", "-",
                   True)
@@ -207,11 +242,27 @@ def pool_scan(table, programs, work, sizes, repeats):
         table.add("1 linear: per question %d vs %d" % (q2, q1), "%.3f us" % (t2 * 1e6),
                   "%.3f us" % (t1 * 1e6), "%.2f" % (t2 / t1), "<= 1.25", t2 <= 1.25 * t1)
 
-    smallest = results[0][5]
-    for questions, _, _, _, _, peak, loop_peak in results:
+    # Nothing but the answer key grows with the pool: past it, the peak stays flat.
+    smallest_questions, smallest = results[0][0], results[0][6]
+    for questions, _, _, _, _, _, peak, loop_peak, _ in results:
+        key_room = KEY_TARGET * (groups_of(questions) - groups_of(smallest_questions))
         table.add("2 peak memory, %d questions" % questions, "%.2f MiB" % (peak / MIB),
                   "%.2f MiB loop" % (loop_peak / MIB), "%.2f" % (peak / smallest),
-                  "< 4 MiB, flat", peak < 4 * MIB and peak <= smallest + 256 * 1024)
+                  "< 4 MiB, flat but the key",
+                  peak < 4 * MIB and peak <= smallest + 256 * 1024 + key_room)
+    # The key of the pool nearest 100,000 groups: what its peak holds more than the peak of the
+    # pool before it, each the least of its runs (a run never needs less than its own peak).
+    # Memory is counted in pages, and the peak of a small pool is the start's, so only pools of
+    # many groups say anything of it.
+    place = min(range(1, len(results)), key=lambda i: abs(groups_of(results[i][0]) - 100000),
+                default=None)
+    if place is not None and groups_of(results[place][0]) >= 10000:
+        questions, peak = results[place][0], results[place][8]
+        below, below_peak = results[place - 1][0], results[place - 1][8]
+        each = (peak - below_peak) / (groups_of(questions) - groups_of(below))
+        table.add("2 answer key per group, %d groups" % groups_of(questions), "%.2f B" % each,
+                  "peak over %d groups" % groups_of(below), "-", "<= %.0f B" % KEY_TARGET,
+                  each <= KEY_TARGET)
 
 
 def practice_exam_output(table, pellora, work):
@@ -266,8 +317,8 @@ def practice_exam_output(table, pellora, work):
 
     screens, sent, least = totals("question screen")
     table.add("3 bytes per question screen (%d)" % screens, "%.0f B" % (sent / screens),
-              "%.0f B least" % (least / screens), "%.2f" % (sent / least), "<= 1.25",
-              sent <= 1.25 * least)
+              "%.0f B least" % (least / screens), "%.2f" % (sent / least), "<= 1.02",
+              sent <= 1.02 * least)
     all_sent = sum(s for k, s, _ in frames if k not in ("main menu", "summary"))
     all_least = sum(l for k, _, l in frames if k not in ("main menu", "summary"))
     table.add("3 bytes per question, all frames (%d)" % asked, "%.0f B" % (all_sent / asked),
@@ -314,19 +365,51 @@ def start_up(table, programs, work, repeats):
         plain.append(true_on_pty())
         piped.append(timed_run(launch, [pellora], directory, b"0\n")[0])
         piped_plain.append(timed_run(launch, [true], directory, b"")[0])
-    for label, measured, reference in (("under a pty, to the menu", menu, plain),
-                                       ("piped \"0\", end to end", piped, piped_plain)):
+    for label, measured, reference, target in (
+            ("under a pty, to the menu", menu, plain, 0.0005),
+            ("piped \"0\", end to end", piped, piped_plain, 0.002)):
         m, r = statistics.median(measured), statistics.median(reference)
         table.add("4 start-up, %s" % label, us(m), us(r) + " true", "+" + us(m - r),
-                  "< +2000 us", m - r < 0.002)
+                  "<= +%s" % us(target), m - r <= target)
+
+
+def cpu_of(commands):
+    """The processor time (user and system) of the commands and everything they start."""
+    before = os.times()
+    for command in commands:
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    after = os.times()
+    return (after.children_user - before.children_user) + (after.children_system -
+                                                           before.children_system)
+
+
+def first_build(table, work, jobs):
+    """The README's run command builds the two programs only, the test command everything: each
+    from nothing, in a build directory of its own, configured as the README does."""
+    def configure(directory):
+        return ["cmake", "-S", SOURCE, "-B", directory]
+
+    programs = os.path.join(work, "build-programs")
+    everything = os.path.join(work, "build-everything")
+    first = cpu_of([configure(programs), ["cmake", "--build", programs, "-j", str(jobs),
+                                          "--target", "pellora", "pellora-pool"]])
+    full = cpu_of([configure(everything), ["cmake", "--build", everything, "-j", str(jobs)]])
+    shutil.rmtree(programs, ignore_errors=True)
+    shutil.rmtree(everything, ignore_errors=True)
+    table.add("5 build CPU, the run command (two programs)", "%.0f s" % first,
+              "%.0f s full build" % full, "%.2f" % (first / full), "< 1", first < full)
 
 
 def main():
     parser = argparse.ArgumentParser(description="Measures the program against its limits.")
     parser.add_argument("--build", default="build-bench", help="build directory (Release)")
-    parser.add_argument("--sizes", default="1000,100000,1000000",
+    parser.add_argument("--sizes", default="1000,10000,100000,1000000",
                         help="pool sizes in questions, comma separated")
-    parser.add_argument("--repeats", type=int, default=5, help="runs of each measurement")
+    parser.add_argument("--repeats", type=int, default=11, help="runs of each measurement")
+    parser.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8),
+                        help="parallel jobs of the builds measured")
+    parser.add_argument("--no-builds", action="store_true",
+                        help="leave out the processor time of the two builds from nothing")
     parser.add_argument("--work", help="directory for the generated pools (default: a new "
                         "temporary directory, removed at the end)")
     args = parser.parse_args()
@@ -334,12 +417,16 @@ def main():
     programs = build(os.path.abspath(args.build))
     work = args.work or tempfile.mkdtemp(prefix="pellora-bench-")
     os.makedirs(work, exist_ok=True)
+    # The practice exam's answers go to a history of the benchmark's own, not the user's.
+    os.environ["PELLORA_HISTORY"] = os.path.join(work, "history.tsv")
     table = Table()
     try:
         sizes = [int(size) for size in args.sizes.split(",")]
         pool_scan(table, programs, work, sizes, args.repeats)
         practice_exam_output(table, programs[0], work)
         start_up(table, programs, work, max(args.repeats, 20))
+        if not args.no_builds:
+            first_build(table, work, args.jobs)
     finally:
         if not args.work:
             shutil.rmtree(work, ignore_errors=True)

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/io/numbers.h"
-#include "pool/pool_line.h"
+#include "formats/pool_file.h"
+#include "ground/numbers.h"
 
 namespace pellora {
 
@@ -16,20 +16,19 @@ void pickFromGroup(std::string_view header, PoolLineSource& source, RandomGenera
       roundToInt16(integerPart(static_cast<double>(draw) * static_cast<double>(size)) + 1);
   // The place is at most 99 (a two-digit size), so the skip stays well inside 16 bits.
   const auto skip = static_cast<std::int16_t>(kLinesPerRecord * place - kLinesPerRecord);
-  for (int line = 0; line < skip; ++line) source.skip();
+  source.skipLines(skip);
   source.readInto(picked);
 }
 
-bool scanToNextDrawn(PoolLineSource& source, RandomGenerator& random, QuestionRecord& drawn) {
-  // The line read keeps the record's room when it is not a header.
-  source.readInto(drawn.questionLine);
-  if (!isGroupHeader(drawn.questionLine)) return false;
-  // The drawn line goes into the room the record already has.
+GroupDraw drawFromNextGroup(PoolLineSource& source, RandomGenerator& random,
+                            QuestionRecord& drawn) {
+  // The header goes into the room the record already has, and so does the drawn line.
+  if (!source.readLineThat(kGroupHeaderStart, drawn.questionLine)) return GroupDraw::PoolEnd;
   pickFromGroup(drawn.questionLine, source, random, drawn.questionLine);
   // A pick that lands off a QuestionLine gives this group no question.
-  if (!isQuestionLine(drawn.questionLine)) return false;
+  if (!isQuestionLine(drawn.questionLine)) return GroupDraw::NoQuestion;
   readAnswers(source, drawn);
-  return true;
+  return GroupDraw::Question;
 }
 
 }  // namespace pellora

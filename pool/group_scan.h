@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/io/random.h"
+#include "ground/random.h"
 #include "pool/question_record.h"
 
 namespace pellora {
@@ -16,9 +16,15 @@ namespace pellora {
 void pickFromGroup(std::string_view header, PoolLineSource& source, RandomGenerator& random,
                    std::string& picked);
 
-// One step of the scan: reads the next line, and at a GroupHeader draws one of its questions.
-// True when the draw lands on a QuestionLine; its whole record is then read into `drawn`, so
-// that it is read before anything of it is written. Every other line is passed over.
-bool scanToNextDrawn(PoolLineSource& source, RandomGenerator& random, QuestionRecord& drawn);
+enum class GroupDraw {
+  PoolEnd,     // no GroupHeader is left
+  NoQuestion,  // the draw landed on a line that is no QuestionLine
+  Question,    // the drawn record is in `drawn`
+};
+
+// One step of the scan: passes over the lines up to the next GroupHeader and draws one of its
+// questions. The drawn record is read whole into `drawn`, so that it is read before anything of
+// it is written.
+GroupDraw drawFromNextGroup(PoolLineSource& source, RandomGenerator& random, QuestionRecord& drawn);
 
 }  // namespace pellora

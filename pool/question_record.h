@@ -5,10 +5,9 @@
 #include <array>
 #include <string>
 
-namespace pellora {
+#include "formats/pool_file.h"
 
-inline constexpr int kAnswersPerQuestion = 4;
-inline constexpr int kLinesPerRecord = 1 + kAnswersPerQuestion;
+namespace pellora {
 
 // Where pool lines come from: the pool channel in the program, a pool file in the pool tool.
 class PoolLineSource {
@@ -18,6 +17,11 @@ class PoolLineSource {
   // The next line without its line end.
   virtual void readInto(std::string& line) = 0;
   virtual void skip() = 0;
+  // Passes over `count` lines.
+  virtual void skipLines(int count);
+  // Passes over lines up to the first that passes `test`, and reads that one into `line`; false,
+  // every line passed over, when the data ends first.
+  virtual bool readLineThat(LineStartTest test, std::string& line);
 };
 
 struct QuestionRecord {

@@ -9,9 +9,13 @@
 namespace pellora {
 
 void writeRecordBody(const QuestionRecord& record, PrintSink& sink) {
+  std::string shown;
+  writeRecordBody(record, sink, shown);
+}
+
+void writeRecordBody(const QuestionRecord& record, PrintSink& sink, std::string& shown) {
   wrapQuestionText(record.questionLine, sink);
   writeEmptyLine(sink);
-  std::string shown;
   for (std::size_t answer = 0; answer < record.answers.size(); ++answer) {
     // The pool holds only the answer's text; the letter and ") " are added here.
     shown.assign({static_cast<char>('A' + answer), ')', ' '});

@@ -22,12 +22,11 @@ constexpr std::int16_t kQuestionContinuationColumn = 1;  // no indentation
 constexpr std::int16_t kAnswerContinuationColumn = 4;
 
 // The offset from `start` (a position from 1) of the first blank among the window's positions.
+// The window's positions past the end of the text hold no blank.
 std::size_t breakOffset(std::string_view text, std::size_t start) {
-  for (std::size_t offset = 0; offset < kWindowLength; ++offset) {
-    const std::size_t position = start + offset;
-    if (position <= text.size() && text[position - 1] == ' ') return offset;
-  }
-  return kNoBlankOffset;
+  if (start > text.size()) return kNoBlankOffset;
+  const std::size_t offset = text.substr(start - 1, kWindowLength).find(' ');
+  return offset == std::string_view::npos ? kNoBlankOffset : offset;
 }
 
 // Positions `from` to `to` (from 1), clipped to the text.

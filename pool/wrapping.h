@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 
 namespace pellora {
 

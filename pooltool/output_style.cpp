@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "console/screen/glyphs.h"
+#include "console/charset/glyphs.h"
 
 namespace pellora::pooltool {
 
@@ -38,6 +38,18 @@ OutputStyle standardOutputStyle() {
   style.colour = style.utf8 && environment("NO_COLOR").empty() && environment("TERM") != "dumb";
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) style.width = size.ws_col;
+  style.rows = size.ws_row > 0 ? size.ws_row : 24;
+  return style;
+}
+
+std::optional<OutputStyle> withColourChoice(OutputStyle style, std::string_view when) {
+  if (when == "always") {
+    style.colour = true;
+  } else if (when == "never") {
+    style.colour = false;
+  } else if (when != "auto") {
+    return std::nullopt;
+  }
   return style;
 }
 

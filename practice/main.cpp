@@ -1,47 +1,71 @@
-// Wires the real machine into the program: the terminal, the clock, the printer devices.
+// Wires the real machine into the program: the terminal, the clock, the printer ports.
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/io/clock.h"
 #include "console/keyboard/tty_terminal.h"
+#include "console/spooler/system_spooler.h"
+#include "console/system/standard_descriptors.h"
 #include "console/system/system_calls.h"
+#include "formats/answer_history.h"
+#include "pool/figure_file.h"
 #include "practice/run_state.h"
 
 namespace {
+
+// Long enough for a terminal across a network to answer, short enough not to be noticed at the
+// start when one answers nothing.
+constexpr std::chrono::milliseconds kPictureAnswerWait{200};
 
 void writeStandardOutput(std::string_view bytes) {
   // A failure is passed over: there is nowhere left to report it to.
   [[maybe_unused]] const int ignored = pellora::writeAll(STDOUT_FILENO, bytes);
 }
 
-std::string usage() {
+std::string usage(bool withSpooler) {
+  const std::string spoolerNote =
+      withSpooler ? ""
+                  : "This build has no print spooler (libcups): the ports are device paths only.\n";
   return std::string(
              "Usage: pellora [--help | --version]\n"
              "\n"
-             "A study program for the US amateur radio licence examinations (the FCC question\n"
-             "pools of elements 2, 3 and 4). Start it in the directory that holds the pool\n"
-             "files: it draws an 80 x 25 colour screen and offers practice runs, practice exams\n"
-             "and printed exams.\n"
+             "A study program for the US amateur radio licence examinations (the FCC\n"
+             "question pools of elements 2, 3 and 4). Start it in the directory that holds\n"
+             "the pool files: it draws an 80 x 25 colour screen and offers practice runs,\n"
+             "practice exams and printed exams.\n"
              "\n"
              "Files, in the current directory (letter case does not matter):\n"
              "  tech.txt, GENERAL.txt, extra.txt  the pools of elements 2, 3 and 4 (read)\n"
              "  PELLORA.LOG                       one record per practice run (appended)\n"
              "  PQhhmmss.TXT                      a printed exam written to a file (created)\n"
-             "Printer ports: LPT1 is ") +
-         PELLORA_LPT1_DEVICE + ", LPT2 is " + PELLORA_LPT2_DEVICE +
-         ".\n"
+             "  figures/T-1.png                   a figure a question cites, shown beside\n"
+             "                                    the screen where the terminal can (read)\n"
+             "Every answer is appended to the answer history: $PELLORA_HISTORY, else\n"
+             "$XDG_STATE_HOME/pellora/history.tsv, else ~/.local/state/pellora/history.tsv.\n"
+             "Printer ports, chosen in the environment:\n"
+             "  PELLORA_LPT1  where option 1 of the print menu prints: the name of a printer\n"
+             "                queue (lpstat -e lists them) or a device path beginning with /.\n"
+             "                Unset: ") +
+         PELLORA_LPT1_DEVICE +
+         " when it exists, otherwise the default printer.\n"
+         "  PELLORA_LPT2  the same for option 2. Unset: " +
+         PELLORA_LPT2_DEVICE + ".\n" + spoolerNote +
          "\n"
          "More in the manual page: man pellora\n";
 }
 
 // --help and --version answer on standard output and leave the terminal alone; every other
 // argument is passed over. The first of the two that is given wins.
-const char* answerFor(int argc, char** argv) {
-  static const std::string help = usage();
+const char* answerFor(int argc, char** argv, bool withSpooler) {
+  static const std::string help = usage(withSpooler);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--help") return help.c_str();
@@ -50,19 +74,58 @@ const char* answerFor(int argc, char** argv) {
   return nullptr;
 }
 
+// The answer to --help or --version, which must reach standard output whole: an answer lost (a
+// full disk, a closed output) is a failure, with its reason on standard error.
+int answer(std::string_view text) {
+  int error = pellora::writeAll(STDOUT_FILENO, text);
+  if (error == 0) error = pellora::closeStandardOutput();
+  if (error == 0) return 0;
+  const std::string why =
+      error == pellora::kNothingTaken ? "nothing was written" : std::strerror(error);
+  [[maybe_unused]] const int ignored =
+      pellora::writeAll(STDERR_FILENO, "pellora: cannot write to standard output: " + why + "\n");
+  return 1;
+}
+
 // Without cursor addressing nothing of the screen could be drawn: say so instead of drawing.
+// The Linux console shows neither kitty graphics nor sixel, and would print the kitty query as
+// text: it is not asked.
+bool mayShowPictures() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || !std::string_view(term).starts_with("linux");
+}
+
 bool screenCannotBeDrawn(const pellora::TtySetup& setup) {
   const char* term = std::getenv("TERM");
   return setup.outputFd >= 0 && term != nullptr && std::string_view(term) == "dumb";
 }
 
+// The port routes from the environment; LPT1 falls back on the default printer, the port that
+// a user with one printer means.
+pellora::PrinterPaths printerPorts(pellora::Spooler* spooler) {
+  pellora::PrinterPaths ports{
+      pellora::portRouteFor(std::getenv("PELLORA_LPT1"), PELLORA_LPT1_DEVICE,
+                            pellora::SpoolerFallback::DefaultQueue),
+      pellora::portRouteFor(std::getenv("PELLORA_LPT2"), PELLORA_LPT2_DEVICE,
+                            pellora::SpoolerFallback::None)};
+  ports.spooler = spooler;
+  return ports;
+}
+
+// SIGTERM and SIGHUP held off during a print job ended the program through its stop; now that
+// the terminal is given back, the process ends by that signal, as it does at any other moment.
+void endBySignal(int signal) {
+  if (signal != SIGTERM && signal != SIGHUP) return;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* answer = answerFor(argc, argv)) {
-    writeStandardOutput(answer);
-    return 0;
-  }
+  pellora::keepStandardDescriptorsTaken();
+  const std::unique_ptr<pellora::Spooler> spooler = pellora::systemSpooler();
+  if (const char* text = answerFor(argc, argv, spooler != nullptr)) return answer(text);
   const pellora::TtySetup setup = pellora::detectTty();
   if (screenCannotBeDrawn(setup)) {
     [[maybe_unused]] const int ignored = pellora::writeAll(
@@ -72,16 +135,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   pellora::SystemClock clock;
-  int status = 0;
+  pellora::ProgramExit ending;
+  int endSignal = 0;
+  pellora::HistoryFile history{
+      pellora::historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
+                           std::getenv("HOME")),
+      ""};
   {
     pellora::TtyTerminal terminal(setup);
+    // Pools and their figures are in the current directory; without a figures folder there is
+    // nothing to show, and a start need not wait for the terminal's answers.
+    if (mayShowPictures() && pellora::hasFigureFolder(".")) {
+      terminal.askForPictures(kPictureAnswerWait);
+    }
     pellora::ConsoleIo io(terminal);
-    pellora::Platform platform{
-        io,
-        clock,
-        {PELLORA_LPT1_DEVICE, PELLORA_LPT2_DEVICE},
-        {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput}};
-    status = pellora::runProgram(platform);
+    pellora::Platform platform{io,
+                               clock,
+                               printerPorts(spooler.get()),
+                               {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
+                               std::move(history)};
+    ending = pellora::runProgram(platform);
+    history = std::move(platform.history);
+    endSignal = terminal.endSignal();
   }  // the terminal is given back here
-  return status;
+  if (!ending.errorLine.empty()) {
+    // A failure is passed over: there is nowhere left to report it to.
+    [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, ending.errorLine);
+  }
+  if (const std::string warning = pellora::historyWarning(history); !warning.empty()) {
+    [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, warning);
+  }
+  endBySignal(endSignal);
+  return ending.status;
 }

@@ -1,15 +1,18 @@
 // The main menu: nine activities, three per licence element, and the way out.
 
-#include <array>
 #include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keyboard/line_editor.h"
-#include "console/screen/print_items.h"
 #include "console/screen/screen.h"
+#include "formats/elements.h"
+#include "ground/print_items.h"
 #include "practice/run_state.h"
 #include "printing/menu_rows.h"
-#include "printing/printing.h"
 
 namespace pellora {
 namespace {
@@ -20,49 +23,32 @@ constexpr std::string_view kDonationRecipient = "your local amateur radio club";
 
 constexpr std::int16_t kMenuColumn = 15;
 
-struct ElementOption {
-  float option;
-  std::string_view poolFile;
-  RunMode mode;
-};
+// Each element's options, from its first: in this order.
+constexpr RunMode kModes[] = {RunMode::PracticeAll, RunMode::PracticeExam, RunMode::PrintedExam};
 
-constexpr std::array<ElementOption, 9> kOptions{{
-    {1, "tech.txt", RunMode::PracticeAll},
-    {2, "tech.txt", RunMode::PracticeExam},
-    {3, "tech.txt", RunMode::PrintedExam},
-    {4, "GENERAL.txt", RunMode::PracticeAll},
-    {5, "GENERAL.txt", RunMode::PracticeExam},
-    {6, "GENERAL.txt", RunMode::PrintedExam},
-    {7, "extra.txt", RunMode::PracticeAll},
-    {8, "extra.txt", RunMode::PracticeExam},
-    {9, "extra.txt", RunMode::PrintedExam},
-}};
-
-// Rows 5 to 20 from the menu column; an empty entry is a blank row.
-constexpr std::array<std::string_view, 15> kMenuRows{
-    "Options",
-    "",
-    "1) Practice every element 2 question",
-    "2) Take an element 2 practice exam",
-    "3) Print an element 2 practice exam to Printer or File",
-    "",
-    "4) Practice every element 3 question",
-    "5) Take an element 3 practice exam",
-    "6) Print an element 3 practice exam to Printer or File",
-    "",
-    "7) Practice every element 4 question",
-    "8) Take an element 4 practice exam",
-    "9) Print an element 4 practice exam to Printer or File",
-    "0) Exit program",
-    "",
-};
+// Rows 5 to 20 from the menu column, each element's options as the element table numbers them;
+// an empty row is a blank one.
+std::vector<std::string> menuRows() {
+  std::vector<std::string> rows{"Options", ""};
+  for (const Element& element : kElements) {
+    if (&element != &kElements[0]) rows.emplace_back();
+    const std::string number = std::to_string(element.number);
+    const auto option = [&](int k) { return std::to_string(element.practiceOption + k) + ") "; };
+    rows.push_back(option(0) + "Practice every element " + number + " question");
+    rows.push_back(option(1) + "Take an element " + number + " practice exam");
+    rows.push_back(option(2) + "Print an element " + number + " practice exam to Printer or File");
+  }
+  rows.emplace_back("0) Exit program");
+  rows.emplace_back();
+  return rows;
+}
 
 void drawMainMenu(Console& console) {
   ScreenSink screen(console);
   setColours(console, 14, 1);
   clearScreen(console);
   advanceToColumn(screen, 30);
-  printString(screen, "Pellora Version 2.3", Separator::EndOfStatement);
+  printString(screen, "Pellora Version " PELLORA_VERSION, Separator::EndOfStatement);
   advanceToColumn(screen, 9);
   printString(screen, "Amateur Radio FCC License Preparation for Elements 2, 3 & 4 ",
               Separator::EndOfStatement);
@@ -71,7 +57,8 @@ void drawMainMenu(Console& console) {
 
   moveCursor(console, 5, 1);
   setColours(console, 15, 1);
-  writeMenuRows(screen, kMenuColumn, kMenuRows);
+  const std::vector<std::string> rows = menuRows();
+  writeMenuRows(screen, kMenuColumn, std::vector<std::string_view>(rows.begin(), rows.end()));
 
   moveCursor(console, 22, 1);
   setColours(console, 14, 1);
@@ -85,23 +72,19 @@ void drawMainMenu(Console& console) {
 
 }  // namespace
 
-void showMainMenu(Run& run) {
-  // The print menu's way back is the only return to this menu: draw it again each time.
-  for (;;) {
-    drawMainMenu(run.io.console);
-    moveCursor(run.io.console, 20, 32);
-    const float choice = promptNumber(run.io, "");
-    const ElementOption* chosen = nullptr;
-    for (const ElementOption& option : kOptions) {
-      if (choice == option.option) chosen = &option;
+std::optional<Activity> showMainMenu(Run& run) {
+  drawMainMenu(run.io.console);
+  moveCursor(run.io.console, 20, 32);
+  const float choice = promptNumber(run.io, "");
+  for (const Element& element : kElements) {
+    for (int k = 0; k < static_cast<int>(std::size(kModes)); ++k) {
+      if (choice == static_cast<float>(element.practiceOption + k)) {
+        return Activity{kModes[k], element.poolFile, element.number};
+      }
     }
-    if (chosen == nullptr) {
-      clearScreen(run.io.console);
-      throw ProgramEnd{};
-    }
-    if (chosen->mode != RunMode::PrintedExam) startRun(run, chosen->poolFile, chosen->mode);
-    showPrintMenu({run.io, run.channels, run.random, run.clock}, chosen->poolFile);
   }
+  clearScreen(run.io.console);
+  return std::nullopt;
 }
 
 }  // namespace pellora

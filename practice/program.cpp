@@ -1,42 +1,70 @@
 // The top of the program: start-up, and the one place where every end of the program arrives.
 
 #include <new>
+#include <optional>
 #include <source_location>
 
-#include "console/io/error_stop.h"
-#include "console/io/numbers.h"
+#include "ground/numbers.h"
+#include "practice/error_stop.h"
 #include "practice/run_state.h"
+#include "printing/printing.h"
 
 namespace pellora {
+namespace {
 
-int runProgram(Platform& platform) {
-  Run run(platform);
-  // Waits that are not key waits (a printer, a lock) and long reads show the screen first.
-  run.channels.screen.show = [&run] { flushScreen(run.io); };
-  // A failure is reported as one; a break is the user's choice and ends like a normal end.
-  int status = 0;
-  try {
-    try {
-      // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
-      seedRandom(run.random, static_cast<double>(secondsSinceMidnight(run.clock)));
-      showMainMenu(run);
-    } catch (const ProgramEnd&) {
+// The one place that decides what comes after each screen. Every road but the print menu's way
+// back ends the program, which then closes what is still open.
+void runActivities(Run& run) {
+  for (;;) {
+    const std::optional<Activity> chosen = showMainMenu(run);
+    if (!chosen) return;
+    if (chosen->mode != RunMode::PrintedExam) {
+      startRun(run, chosen->poolFile, chosen->mode);
+      showSummary(run);
+      return;
     }
+    const PrintTools tools{run.io, run.channels, run.random, run.clock};
+    if (showPrintMenu(tools, chosen->poolFile, chosen->element) == PrintOutcome::Printed) return;
+  }
+}
+
+}  // namespace
+
+ProgramExit runProgram(Platform& platform) {
+  Run run(platform);
+  // Waits that are not key waits (a printer, a lock) and long reads show the screen first. A
+  // SIGINT that came meanwhile ends a long read there, as it ends the key wait.
+  run.channels.screen.show = [&run] {
+    flushScreen(run.io);
+    if (const int signal = run.io.terminal.endSignal(); signal != 0) throw KeyboardBreak{signal};
+  };
+  run.channels.screen.keyWaitEnd = &run.io.keyWaitEnd;
+  // SIGINT ends those waits at once.
+  run.channels.endSignal = [&run] { return run.io.terminal.endSignal(); };
+  // A print job holds off SIGTERM and SIGHUP, and ends the program at a signal through the stop
+  // of a break, which cancels the job.
+  run.channels.holdEndingSignals = [&run](bool held) { run.io.terminal.holdEndingSignals(held); };
+  // A failure is reported as one; a break is the user's choice and ends like a normal end.
+  ProgramExit ending;
+  try {
+    // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
+    seedRandom(run.random, static_cast<double>(secondsSinceMidnight(run.clock)));
+    runActivities(run);
     // Writing out what the channels still hold can fail too (a full disk): that is an error stop.
     closeAllChannels(run.channels);
   } catch (const RunError& error) {
     stopWithError(run.io, run.channels, run.streams, error);
-    status = 1;
+    ending = {1, errorLine(error)};
   } catch (const std::bad_alloc&) {
     // Memory ran out elsewhere than in a line read, which names its own place: this one is named.
-    stopWithError(run.io, run.channels, run.streams,
-                  {ErrorKind::OutOfMemory, std::source_location::current()});
-    status = 1;
+    const RunError error{ErrorKind::OutOfMemory, std::source_location::current()};
+    stopWithError(run.io, run.channels, run.streams, error);
+    ending = {1, errorLine(error)};
   } catch (const KeyboardBreak& reason) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);
   }
   finishScreen(run.io);
-  return status;
+  return ending;
 }
 
 }  // namespace pellora

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "console/io/clock.h"
 #include "console/io/file_names.h"
-#include "console/io/numbers.h"
 #include "console/keyboard/line_editor.h"
-#include "console/screen/print_items.h"
 #include "console/screen/screen.h"
-#include "pool/pool_line.h"
+#include "formats/answer_history.h"
+#include "formats/pool_file.h"
+#include "ground/numbers.h"
+#include "ground/print_items.h"
+#include "pool/figure_file.h"
 #include "pool/record_body.h"
 #include "practice/run_state.h"
 
@@ -24,9 +27,35 @@ void countMiss(RunTally& tally, const std::string& id) {
   if (tally.missed.size() < kMissedRoom) tally.missed.push_back(id);
 }
 
+// The answer's line of the history, at the moment it is given.
+void recordAnswer(Run& run, const QuestionRecord& record, const std::string& typed,
+                  const std::string& key) {
+  const DateReading date = run.clock.readDate();
+  const TimeReading time = run.clock.readTime();
+  HistoryAnswer answer;
+  answer.time = historyTime(date.year, date.month, date.day, time.hour, time.minute, time.second);
+  answer.id = questionId(record.questionLine);
+  answer.answer = typed;
+  answer.key = key;
+  answer.fingerprint = questionFingerprint(record.questionLine, record.answers);
+  answer.kind = run.mode == RunMode::PracticeExam ? RunKind::Exam : RunKind::All;
+  appendToHistory(run.history, historyLine(answer));
+}
+
+// The figure the question cites, shown outside the screen where the terminal can, until the
+// screen is cleared. The releases' questions cite one figure each; were one to cite more, the
+// first is shown.
+void askForFigure(Run& run, const QuestionRecord& record) {
+  const std::vector<std::string> cited = citedFigures(questionText(record.questionLine));
+  if (cited.empty()) return;
+  if (const auto file = figureFile(run.poolFile, cited.front())) {
+    run.io.picture = PictureRequest{*file, run.io.console.clears};
+  }
+}
+
 }  // namespace
 
-void askQuestion(Run& run, const QuestionRecord& record) {
+QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
   Console& console = run.io.console;
   ScreenSink screen(console);
   clearScreen(console);
@@ -40,11 +69,14 @@ void askQuestion(Run& run, const QuestionRecord& record) {
               Separator::EndOfStatement);
   writeEmptyLine(screen);
   writeRecordBody(record, screen);
+  askForFigure(run, record);
 
   // Upper-cased as names are: only a to z change, bytes above 127 keep their code.
-  const std::string typed = foldName(promptString(run.io, "Answer "));
-  if (typed == "X") showSummary(run);  // this question is not counted
-  if (typed != key) {
+  const std::string typed = foldName(promptAnswer(run.io, "Answer "));
+  if (typed == "X") return QuestionOutcome::Stopped;  // this question is not counted
+  recordAnswer(run, record, typed, key);
+  const QuestionOutcome outcome = typed == key ? QuestionOutcome::Right : QuestionOutcome::Wrong;
+  if (outcome == QuestionOutcome::Wrong) {
     writeEmptyLine(screen);
     countMiss(run.tally, id);
     printString(screen, "The correct answer is ", Separator::Semicolon);
@@ -53,6 +85,7 @@ void askQuestion(Run& run, const QuestionRecord& record) {
     promptLine(run.io, "Press Enter", true);
   }
   run.tally.asked = storeNumber(static_cast<double>(run.tally.asked) + 1);
+  return outcome;
 }
 
 }  // namespace pellora

@@ -1,17 +1,18 @@
 #pragma once
 // The state of one run of the program, and the seams it was started with.
 
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/io/channels.h"
 #include "console/io/clock.h"
-#include "console/io/error_stop.h"
-#include "console/io/random.h"
 #include "console/keyboard/console_io.h"
+#include "ground/random.h"
 #include "pool/question_record.h"
+#include "practice/error_stop.h"
+#include "practice/history_file.h"
 
 namespace pellora {
 
@@ -33,6 +34,8 @@ struct Platform {
   Clock& clock;
   PrinterPaths printers;
   StandardStreams streams;
+  // Where every answer is appended; what went wrong with it is read back after the run.
+  HistoryFile history;
 };
 
 struct Run {
@@ -40,28 +43,47 @@ struct Run {
       : io(platform.io),
         channels(platform.printers),
         clock(platform.clock),
-        streams(platform.streams) {}
+        streams(platform.streams),
+        history(platform.history) {}
   ConsoleIo& io;
   ChannelTable channels;
   Clock& clock;
   StandardStreams streams;
+  HistoryFile& history;
   RandomGenerator random;
   RunTally tally;
+  RunMode mode = RunMode::PracticeAll;
+  std::string poolFile;  // the pool of the run, as the menu names it; its figures are beside it
 };
 
-// The whole program: start-up, the menu, one activity, the end. Returns the exit status.
-int runProgram(Platform& platform);
+// How the program ended.
+struct ProgramExit {
+  int status = 0;
+  std::string errorLine;  // for standard error once the terminal is given back; "" for none
+};
 
-void showMainMenu(Run& run);
-// Opens the pool on channel 2 and runs PracticeAll or PracticeExam to the summary; never returns.
-[[noreturn]] void startRun(Run& run, std::string_view poolFile, RunMode mode);
-// Asks the question of `record`, read whole from the pool (goes to the summary on "X").
-void askQuestion(Run& run, const QuestionRecord& record);
-// The testing summary and the log record; ends the program.
-[[noreturn]] void showSummary(Run& run);
+// The whole program: start-up, the menu, one activity, the end.
+ProgramExit runProgram(Platform& platform);
 
-// The three lines of the log record, without their line ends.
-std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
-                                     const RunTally& tally, float grade);
+// An activity of the main menu: what it does and the pool it reads.
+struct Activity {
+  RunMode mode;
+  std::string_view poolFile;
+  int element;  // 2, 3 or 4
+};
+
+// The main menu until an option is chosen: the activity, or nothing when the program is to end
+// (0, or a number that is no option).
+std::optional<Activity> showMainMenu(Run& run);
+// Opens the pool on channel 2 and runs PracticeAll or PracticeExam until the pool ends or the
+// user stops at a question; the summary comes next.
+void startRun(Run& run, std::string_view poolFile, RunMode mode);
+
+// How a question ended: answered (right or wrong, and counted), or stopped with "X" (not counted).
+enum class QuestionOutcome { Right, Wrong, Stopped };
+// Asks the question of `record`, read whole from the pool.
+QuestionOutcome askQuestion(Run& run, const QuestionRecord& record);
+// The testing summary and the log record, until the user ends it with Enter.
+void showSummary(Run& run);
 
 }  // namespace pellora

@@ -1,4 +1,4 @@
-// The end of every practice run: the results on screen, one record appended to the log, the end.
+// The end of every practice run: the results on screen, one record appended to the log.
 
 #include <cstdint>
 #include <optional>
@@ -7,18 +7,17 @@
 #include "console/io/channels.h"
 #include "console/io/clock.h"
 #include "console/keyboard/line_editor.h"
-#include "console/screen/number_text.h"
-#include "console/screen/print_items.h"
-#include "console/screen/run_error.h"
 #include "console/screen/screen.h"
-#include "pool/grade.h"
+#include "formats/grade.h"
+#include "formats/log_record.h"
+#include "ground/print_items.h"
+#include "ground/run_error.h"
 #include "practice/run_state.h"
 
 namespace pellora {
 namespace {
 
 constexpr std::int16_t kTitleColumn = 30;
-constexpr std::string_view kLogFile = "pellora.log";
 
 void writeResults(PrintSink& screen, const RunTally& tally) {
   advanceToColumn(screen, kTitleColumn);
@@ -59,22 +58,14 @@ void appendLogRecord(Run& run, float grade) {
   const std::string time = timeText(run.clock);
   openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
   ChannelSink log = channelSink(run.channels, kPoolChannel);
-  for (const std::string& line : logRecord(date, time, run.tally, grade)) {
+  for (const std::string& line :
+       logRecordLines(date, time, run.tally.asked, grade, run.tally.missed)) {
     printString(log, line, Separator::EndOfStatement);
   }
   closeChannel(run.channels, kPoolChannel);
 }
 
 }  // namespace
-
-std::array<std::string, 3> logRecord(const std::string& date, const std::string& time,
-                                     const RunTally& tally, float grade) {
-  std::string missed;
-  for (const std::string& id : tally.missed) missed += id + " ";
-  return {date + " " + time + "   Questions=" + numberText(tally.asked) +
-              "   Grade=" + numberText(grade) + "%   Incorrect Questions:",
-          missed, ""};
-}
 
 void showSummary(Run& run) {
   closeChannel(run.channels, kPoolChannel);
@@ -97,7 +88,6 @@ void showSummary(Run& run) {
   if (grade) appendLogRecord(run, *grade);
   printString(screen, "Press Enter to End", Separator::EndOfStatement);
   promptLine(run.io, "", false);
-  throw ProgramEnd{};
 }
 
 }  // namespace pellora

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 
 namespace pellora {
 

@@ -7,8 +7,8 @@
 #include "console/io/channels.h"
 #include "console/io/clock.h"
 #include "console/keyboard/line_editor.h"
-#include "console/screen/print_items.h"
 #include "console/screen/screen.h"
+#include "ground/print_items.h"
 #include "printing/menu_rows.h"
 #include "printing/printing.h"
 
@@ -59,7 +59,11 @@ std::string examFileName(std::string_view timeText) {
   return name;
 }
 
-void showPrintMenu(const PrintTools& tools, std::string_view poolFile) {
+std::string examJobTitle(int element) {
+  return "Pellora element " + std::to_string(element) + " exam";
+}
+
+PrintOutcome showPrintMenu(const PrintTools& tools, std::string_view poolFile, int element) {
   openChannel(tools.channels, poolFile, kPoolChannel, ChannelMode::Read);
   drawPrintMenu(tools.io.console);
   // Unlike the main menu, the prompt's "? " follows the blank that ends "Enter your option ".
@@ -72,20 +76,24 @@ void showPrintMenu(const PrintTools& tools, std::string_view poolFile) {
     // The message comes first, so that it is on the screen when a missing port stops the program.
     advanceToColumn(screen, kMenuColumn);
     printString(screen, "Printing Exam. Please wait....", Separator::EndOfStatement);
+    tools.channels.jobTitle = examJobTitle(element);
     openChannel(tools.channels, printer.portName, kExamChannel, ChannelMode::Write);
-    printExam(tools.channels, tools.random, printer.destination);
+    printExam(tools.channels, tools.random, printer.destination, poolFile);
+    return PrintOutcome::Printed;
   }
   if (choice == kFileChoice) {
     const std::string name = examFileName(timeText(tools.clock));
     openChannel(tools.channels, name, kExamChannel, ChannelMode::Write);
     advanceToColumn(screen, kMenuColumn);
     printString(screen, "Output File ..." + name, Separator::EndOfStatement);
-    printExam(tools.channels, tools.random, PrintDestination::TextFile);
+    printExam(tools.channels, tools.random, PrintDestination::TextFile, poolFile);
+    return PrintOutcome::Printed;
   }
 
   // Any other number: back to the main menu, which opens its pool afresh.
   closeChannel(tools.channels, kPoolChannel);
   closeChannel(tools.channels, kExamChannel);
+  return PrintOutcome::BackToMainMenu;
 }
 
 }  // namespace pellora

@@ -1,18 +1,22 @@
 // The printed exam: one drawn question per group, then the answer key; then the program ends.
 
-#include <array>
-#include <deque>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/io/channels.h"
-#include "console/screen/print_items.h"
-#include "console/screen/run_error.h"
+#include "formats/pool_file.h"
+#include "ground/print_items.h"
+#include "ground/run_error.h"
 #include "pool/channel_lines.h"
+#include "pool/figure_file.h"
 #include "pool/group_scan.h"
-#include "pool/pool_line.h"
 #include "pool/record_body.h"
+#include "printing/exam_key.h"
 #include "printing/printing.h"
 
 namespace pellora {
@@ -20,36 +24,36 @@ namespace {
 
 constexpr int kQuestionsPerPage = 4;  // on LPT1; the other destinations have no pages
 
-// Small and of fixed size: the key holds one for every printed question.
-struct ExamKeyEntry {
-  std::array<char, 5> id{};
-  char keyLetter = ' ';
-  bool hasKeyLetter = false;  // none when the question line ends at its "|"
-
-  std::string_view idText() const { return {id.data(), id.size()}; }
-  std::string_view keyLetterText() const {
-    return hasKeyLetter ? std::string_view(&keyLetter, 1) : std::string_view();
-  }
-};
-
-// The current line is a QuestionLine, so it holds all five characters of the id.
-ExamKeyEntry keyEntryOf(std::string_view line) {
-  ExamKeyEntry entry;
-  questionId(line).copy(entry.id.data(), entry.id.size());
-  const std::string letter = keyLetter(line);
-  entry.hasKeyLetter = !letter.empty();
-  if (entry.hasKeyLetter) entry.keyLetter = letter.front();
-  return entry;
-}
-
 struct PrintedExam {
-  PrintDestination destination;
+  PrintDestination destination = PrintDestination::TextFile;
   int questionsOnPage = 0;
   // A place for every printed question: a pool with more than 100 groups gets a longer key,
-  // never a key that stops short of the exam or writes past the end of its list. A deque grows
-  // in small blocks, without copying or doubling what it holds.
-  std::deque<ExamKeyEntry> key;
+  // never a key that stops short of the exam or writes past the end of its list.
+  ExamKey key;
+  // The figures the printed questions cite, each once, in the order of their first citation:
+  // gathered only for an exam channel that prints pictures after the text (the print spooler).
+  bool gathersFigures = false;
+  std::vector<std::string> figures;
+  std::string shownAnswer;  // room for the answers as printed, kept from record to record
 };
+
+void noteFigures(PrintedExam& exam, const QuestionRecord& record) {
+  for (std::string& figure : citedFigures(questionText(record.questionLine))) {
+    if (std::find(exam.figures.begin(), exam.figures.end(), figure) == exam.figures.end()) {
+      exam.figures.push_back(std::move(figure));
+    }
+  }
+}
+
+// After the key, the picture of every cited figure that the pool has beside it, each on a page
+// of its own. A figure without a file is left out: the exam's text still names it.
+void addFigurePictures(ChannelTable& channels, const PrintedExam& exam, std::string_view poolFile) {
+  for (const std::string& figure : exam.figures) {
+    if (std::optional<std::filesystem::path> file = figureFile(poolFile, figure)) {
+      addPicture(channels, kExamChannel, std::move(*file));
+    }
+  }
+}
 
 ChannelSink examSink(ChannelTable& channels) {
   return channelSink(channels, kExamChannel);
@@ -67,39 +71,44 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
     writeFormFeedLine(sink);
     exam.questionsOnPage = 1;
   }
-  exam.key.push_back(keyEntryOf(record.questionLine));
+  const std::string id = questionId(record.questionLine);
+  exam.key.add(id, keyLetter(record.questionLine));
+  if (exam.gathersFigures) noteFigures(exam, record);
 
-  printString(sink, exam.key.back().idText(), Separator::EndOfStatement);
-  writeRecordBody(record, sink);
+  printString(sink, id, Separator::EndOfStatement);
+  writeRecordBody(record, sink, exam.shownAnswer);
 }
 
 // Both channels stay open: the end of the program closes them and writes out what is left.
-[[noreturn]] void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
+void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   ChannelSink sink = examSink(channels);
   const bool pages = exam.destination == PrintDestination::Lpt1;
   if (pages) writeFormFeedLine(sink);
   printString(sink, "Answer key", Separator::EndOfStatement);
   writeEmptyLine(sink);
-  for (const ExamKeyEntry& entry : exam.key) {
-    printString(sink, entry.idText(), Separator::Comma);
+  exam.key.forEach([&sink](std::string_view id, std::string_view keyLetter) {
+    printString(sink, id, Separator::Comma);
     printString(sink, " - ", Separator::Comma);
-    printString(sink, entry.keyLetterText(), Separator::EndOfStatement);
-  }
+    printString(sink, keyLetter, Separator::EndOfStatement);
+  });
   if (pages) writeFormFeedLine(sink);
-  throw ProgramEnd{};
 }
 
 }  // namespace
 
-void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination) {
-  PrintedExam exam{destination, 0, {}};
+void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination,
+               std::string_view poolFile) {
+  PrintedExam exam;
+  exam.destination = destination;
+  exam.gathersFigures = takesPictures(channels, kExamChannel);
   // A pool read that fails is reported here, where the printed exam reads its pool.
   ChannelLineSource pool(channels, kPoolChannel);
   QuestionRecord drawn;
-  while (!pool.atEnd()) {
-    if (scanToNextDrawn(pool, random, drawn)) printQuestion(channels, exam, drawn);
+  for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
+    if (draw == GroupDraw::Question) printQuestion(channels, exam, drawn);
   }
   printAnswerKey(channels, exam);
+  addFigurePictures(channels, exam, poolFile);
 }
 
 }  // namespace pellora

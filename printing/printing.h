@@ -6,8 +6,8 @@
 
 #include "console/io/channels.h"
 #include "console/io/clock.h"
-#include "console/io/random.h"
 #include "console/keyboard/console_io.h"
+#include "ground/random.h"
 
 namespace pellora {
 
@@ -21,13 +21,20 @@ struct PrintTools {
   Clock& clock;
 };
 
-// Opens the pool, shows the destinations; either returns (back to the main menu) or prints the
-// exam and ends the program.
-void showPrintMenu(const PrintTools& tools, std::string_view poolFile);
+// How the print menu ended: an exam printed (the program ends; the pool and the exam channels
+// are still open, for the end to write out), or back to the main menu with both closed.
+enum class PrintOutcome { Printed, BackToMainMenu };
+
+// Opens the pool of `element`, shows the destinations, and prints the exam to the one chosen.
+PrintOutcome showPrintMenu(const PrintTools& tools, std::string_view poolFile, int element);
+// What the exam's job is called in a queue of the print spooler: "Pellora element 3 exam".
+std::string examJobTitle(int element);
 // "PQ" + hhmmss of a time text "hh:mm:ss" + ".TXT".
 std::string examFileName(std::string_view timeText);
-// The pool is open on the pool channel, the destination on the exam channel.
-[[noreturn]] void printExam(ChannelTable& channels, RandomGenerator& random,
-                            PrintDestination destination);
+// The pool is open on the pool channel, the destination on the exam channel; both stay open. An
+// exam channel that prints pictures (the print spooler) gets those of the figures its questions
+// cite after the key, from the figures beside `poolFile`.
+void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination,
+               std::string_view poolFile);
 
 }  // namespace pellora

@@ -4,23 +4,55 @@
 #include <sys/types.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/io/channels.h"
-#include "console/screen/run_error.h"
+#include "console/io/file_errors.h"
+#include "console/io/spooler.h"
 #include "console/system/system_calls.h"
+#include "ground/run_error.h"
 
 namespace pellora {
 
 inline constexpr std::size_t kBlockSize = 512;
+
+// Holds off the signals that would end the program at once, from its making to its end.
+class EndingHold {
+ public:
+  EndingHold() = default;
+  explicit EndingHold(std::function<void(bool)> hold) : hold_(std::move(hold)) {
+    if (hold_) hold_(true);
+  }
+  ~EndingHold() {
+    if (hold_) hold_(false);
+  }
+  EndingHold(EndingHold&& other) noexcept : hold_(std::exchange(other.hold_, nullptr)) {}
+  EndingHold& operator=(EndingHold&& other) noexcept {
+    if (this != &other) {
+      if (hold_) hold_(false);
+      hold_ = std::exchange(other.hold_, nullptr);
+    }
+    return *this;
+  }
+  EndingHold(const EndingHold&) = delete;
+  EndingHold& operator=(const EndingHold&) = delete;
+
+ private:
+  std::function<void(bool)> hold_;
+};
 
 struct Channel {
   Channel(ChannelMode mode_, bool isPort_, FileDescriptor fd_)
@@ -29,6 +61,9 @@ struct Channel {
   ChannelMode mode;
   bool isPort;
   FileDescriptor fd;
+  // What the errors on this channel name: the disk file as the program named it, or the device
+  // file of the printer port.
+  std::string name;
   // Disk files: how another channel on the same file is recognised.
   std::string foldedName;
   dev_t device = 0;
@@ -36,6 +71,9 @@ struct Channel {
 
   std::uint8_t column = 0;  // an 8-bit count: 255 is followed by 0
   std::array<std::uint8_t, kBlockSize> buffer{};
+  // Read: the control bytes of the block read, bit i of word i / 64 for the byte at i, found in
+  // one scan of the block as it comes in; the line read looks for line ends here.
+  std::array<std::uint64_t, kBlockSize / 64> controls{};
   std::size_t filled = 0;  // Read: bytes read ahead; Write and Append: bytes collected
   std::size_t next = 0;    // Read: the next byte to deliver
   bool endOfData = false;
@@ -43,11 +81,63 @@ struct Channel {
   bool cutAfterData = false;     // Append that started on an end-of-data mark
   bool wroteData = false;
   bool sentToPort = false;  // a printer port has been sent its first byte
+  // A port on the print spooler: the signals that would end the program at once are held while
+  // its job lasts; the job goes first (members end in reverse order), cancelled unless finished.
+  EndingHold endingHeld;
+  std::unique_ptr<SpoolerJob> job;
+  std::vector<std::filesystem::path> pictures;  // printed after the job's text
 };
 
+// Sixteen bytes in one of the compiler's vectors (SSE2 on x86-64).
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+
+// The control bytes (below 32) among the sixteen at `at`, as bits: bit i for the byte at i.
+inline unsigned controlBits(const char* at) {
+  constexpr ByteVector kSpaces = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
+  ByteVector bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  const auto below = bytes < kSpaces;  // every bit set in the bytes below 32
+#if defined(__SSE2__)
+  using CharVector = char __attribute__((vector_size(16)));
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<CharVector>(below)));
+#else
+  unsigned bits = 0;
+  for (unsigned place = 0; place < 16; ++place) bits |= (below[place] != 0 ? 1u : 0u) << place;
+  return bits;
+#endif
+}
+
+// The place of the first control byte among the sixteen at `at`; 16 when there is none.
+inline unsigned firstControlByte(const char* at) {
+  return static_cast<unsigned>(std::countr_zero(controlBits(at) | 0x10000u));
+}
+
+// How many bytes from `begin` on are plain (32 and above), up to the first control byte or `size`.
+// Every byte of a pool read and of an exam written passes here, sixteen at a time; the last ones
+// of a run of sixteen or more are looked at again with the sixteen before its end.
+inline std::size_t plainLength(const char* begin, std::size_t size) {
+  std::size_t plain = 0;
+  for (; size - plain >= 16; plain += 16) {
+    if (const unsigned first = firstControlByte(begin + plain); first < 16) return plain + first;
+  }
+  if (plain == size) return size;
+  if (size >= 16) return size - 16 + firstControlByte(begin + size - 16);
+  while (plain < size && static_cast<std::uint8_t>(begin[plain]) >= 32) ++plain;
+  return plain;
+}
+
 // The column after `bytes` on a disk file: the printable bytes after the last carriage return.
-// Inline, as every item written to a file passes here.
+// Inline, as every item written to a file passes here; most are plain text.
 inline void countColumn(Channel& channel, std::string_view bytes) {
+  // A run that ends a line, as most do, ends at its last carriage return: nothing after it counts.
+  if (bytes.ends_with(kLineEnd)) {
+    channel.column = 0;
+    return;
+  }
+  if (plainLength(bytes.data(), bytes.size()) == bytes.size()) {
+    channel.column = static_cast<std::uint8_t>(channel.column + bytes.size());
+    return;
+  }
   std::string_view counted = bytes;
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
     counted = bytes.substr(bytes.rfind('\r') + 1);
@@ -67,11 +157,15 @@ bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_locatio
 void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
                 const std::source_location& where);
 void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
+void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
+                 const std::source_location& where);
+bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
+                    const std::source_location& where);
 // Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
 // What the file system took stays in the file.
-std::optional<ErrorKind> collectAcrossBlocks(Channel& channel, std::string_view bytes);
+std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes);
 // The same; inline for the common case of bytes that fit in the buffer.
-inline std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes) {
+inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;  // an empty item may have no bytes at all to copy
   if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
   std::memcpy(channel.buffer.data() + channel.filled, bytes.data(), bytes.size());
@@ -79,18 +173,41 @@ inline std::optional<ErrorKind> collect(Channel& channel, std::string_view bytes
   countColumn(channel, bytes);
   return std::nullopt;
 }
+// `text` and then the line end, collected as two calls of collect would; in one copy when both
+// fit in the buffer.
+inline std::optional<FileFailure> collectLine(Channel& channel, std::string_view text) {
+  const std::size_t size = text.size() + kLineEnd.size();
+  if (size > kBlockSize - channel.filled) {
+    if (std::optional<FileFailure> failed = collect(channel, text)) return failed;
+    return collect(channel, kLineEnd);
+  }
+  char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+  if (!text.empty())
+    std::memcpy(start, text.data(), text.size());  // an empty item may have no bytes
+  std::memcpy(start + text.size(), kLineEnd.data(), kLineEnd.size());
+  channel.filled += size;
+  countColumn(channel, {start, size});
+  return std::nullopt;
+}
 // The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
 // after appended data, the close.
-std::optional<ErrorKind> finishWriting(Channel& channel);
+std::optional<FileFailure> finishWriting(Channel& channel);
 // Append continues at the logical end of a file of `size` bytes.
-std::optional<ErrorKind> seekLogicalEnd(Channel& channel, off_t size);
+std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size);
 
 // The printer port (printer_port.cpp).
 
-// An open port; raises "Device unavailable" where it cannot be opened.
-Channel openPort(const std::string& path, const std::source_location& where);
-// Sends `bytes` one at a time, each within `timeout`; the screen is shown before the first.
-void sendToPort(Channel& channel, std::string_view bytes, std::chrono::milliseconds timeout,
-                ScreenUpdate& screen, const std::source_location& where);
+// An open port on the device or the spooler queue of `route`; raises the port's failure where
+// it cannot be opened: "Device unavailable" for a missing device, queue or spooler.
+Channel openPort(const PortRoute& route, ChannelTable& table, const std::source_location& where);
+// What the errors of the port name: its device path, or its queue on the spooler.
+std::string portName(const PortRoute& route);
+// Ends the job of a port on the spooler: it is printed. Raises the spooler's refusal.
+void finishPort(Channel& channel, const std::source_location& where);
+// Sends `bytes` one at a time, each within the printer timeout, or hands them to the port's job;
+// the screen is shown before the first. A signal that asks the program to end meanwhile ends the
+// wait as a break.
+void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
+                const std::source_location& where);
 
 }  // namespace pellora

@@ -22,6 +22,18 @@ constexpr int kLastNumber = 255;
 // The screen is brought up to date at least this often during long work.
 constexpr std::chrono::milliseconds kShowEvery{250};
 
+// Runs `work` on the file or device `name`: an error raised there names it, unless it names one
+// already.
+template <typename Work>
+decltype(auto) naming(std::string_view name, Work&& work) {
+  try {
+    return work();
+  } catch (RunError& error) {
+    if (error.subject.empty()) error.subject = name;
+    throw;
+  }
+}
+
 Channel& openedChannel(ChannelTable& table, int number, const std::source_location& where) {
   if (number < kFirstNumber || number > kLastNumber || !table.open[number]) {
     raise(ErrorKind::BadFileNameOrNumber, where);
@@ -45,11 +57,9 @@ bool sameFileOpen(const ChannelTable& table, const std::string& foldedName,
   });
 }
 
-void openDiskFile(ChannelTable& table, std::string_view name, int number, ChannelMode mode,
+// The file that `resolved` names, opened on channel `number`.
+void openResolved(ChannelTable& table, const ResolvedName& resolved, int number, ChannelMode mode,
                   const std::source_location& where) {
-  const ResolvedName resolved = resolveName(name);
-  if (resolved.directoryMissing) raise(ErrorKind::PathNotFound, where);
-  if (mode == ChannelMode::Read && !resolved.exists) raise(ErrorKind::FileNotFound, where);
   const std::string foldedName = fullFoldedName(resolved.path);
 
   std::optional<struct stat> existing;
@@ -72,9 +82,9 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
                     : mode == ChannelMode::Write ? O_WRONLY | O_CREAT
                                                  : O_RDWR | O_CREAT;
   FileDescriptor fd(openRetrying(resolved.path.c_str(), flags | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) raise(errorFor(opening, errno), where);
+  if (fd.get() < 0) raiseFor(opening, errno, where);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) raise(errorFor(opening, errno), where);
+  if (::fstat(fd.get(), &info) != 0) raiseFor(opening, errno, where);
   // A directory opens for reading on this system, but it is no file to read lines from.
   if (!S_ISREG(info.st_mode)) raise(ErrorKind::PathFileAccessError, where);
 
@@ -82,24 +92,37 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
     // Another run writing the same file (two runs in one directory) is waited for, so that each
     // log record and each exam file is written whole: the lock is held until the close. Held
     // longer than that, the file is another program's.
-    const int error = lockWithin(fd.get(), table.lockTimeout, [&table] { table.screen.now(); });
+    const int error = lockWithin(
+        fd.get(), table.lockTimeout, [&table] { table.screen.now(); }, table.endSignal);
+    if (error == ECANCELED) throw KeyboardBreak{table.endSignal()};
     if (error == EAGAIN) raise(ErrorKind::PermissionDenied, where);
-    if (error != 0) raise(errorFor(opening, error), where);
+    if (error != 0) raiseFor(opening, error, where);
     // What the other run wrote meanwhile is part of the file now.
-    if (::fstat(fd.get(), &info) != 0) raise(errorFor(opening, errno), where);
+    if (::fstat(fd.get(), &info) != 0) raiseFor(opening, errno, where);
   }
 
   auto channel = std::make_unique<Channel>(mode, false, std::move(fd));
+  channel->name = resolved.path.string();
   channel->foldedName = foldedName;
   channel->device = info.st_dev;
   channel->inode = info.st_ino;
   channel->emptyingPending = mode == ChannelMode::Write;
   if (mode == ChannelMode::Append) {
-    if (std::optional<ErrorKind> failed = seekLogicalEnd(*channel, info.st_size)) {
-      raise(*failed, where);
+    if (std::optional<FileFailure> failed = seekLogicalEnd(*channel, info.st_size)) {
+      throw RunError{failed->kind, where, {}, failed->systemError};
     }
   }
   table.open[number] = std::move(channel);
+}
+
+void openDiskFile(ChannelTable& table, std::string_view name, int number, ChannelMode mode,
+                  const std::source_location& where) {
+  const ResolvedName resolved = resolveName(name);
+  if (resolved.directoryMissing) raise(ErrorKind::PathNotFound, where);
+  if (mode == ChannelMode::Read && !resolved.exists) raise(ErrorKind::FileNotFound, where);
+  // From here on an error is about the file the name leads to, in the case it has on the disk
+  // (or is created with); a file that is not there is named as the program asked for it.
+  naming(resolved.path.string(), [&] { openResolved(table, resolved, number, mode, where); });
 }
 
 }  // namespace
@@ -110,7 +133,8 @@ void ScreenUpdate::now() {
 }
 
 void ScreenUpdate::lookAtTheClock() {
-  if (std::chrono::steady_clock::now() - lastShown >= kShowEvery) now();
+  const auto shown = keyWaitEnd != nullptr ? std::max(lastShown, *keyWaitEnd) : lastShown;
+  if (std::chrono::steady_clock::now() - shown >= kShowEvery) now();
 }
 
 std::uint8_t ChannelSink::column() const {
@@ -134,22 +158,50 @@ void ChannelSink::putByte(std::uint8_t code, const std::source_location& where) 
 
 // A disk file takes the bytes in runs that fill its buffer; a printer port gets them one at a
 // time.
+// Every item of an exam passes here: the printer port and a failed write-out are dealt with
+// apart, so that the common case, bytes collected in the buffer, stays small.
 void ChannelSink::putBytes(std::string_view bytes, const std::source_location& where) {
   Channel& target = channel(where);
   if (target.isPort) {
-    sendToPort(target, bytes, table_.printers.timeout, table_.screen, where);
+    sendBytesToPort(target, bytes, where);
     return;
   }
-  if (std::optional<ErrorKind> failed = collect(target, bytes)) {
-    // A write-out that failed for want of room closes the channel: the number is free again.
-    if (*failed == ErrorKind::DiskFull) table_.open[number_].reset();
-    raise(*failed, where);
+  if (std::optional<FileFailure> failed = collect(target, bytes)) {
+    failWriting(target, *failed, where);
   }
+}
+
+// Most items of an exam end a line: the text and its line end go into the buffer together.
+void ChannelSink::putLine(std::string_view bytes, const std::source_location& where) {
+  Channel& target = channel(where);
+  if (target.isPort) {
+    sendBytesToPort(target, bytes, where);
+    sendBytesToPort(target, kLineEnd, where);
+    return;
+  }
+  if (std::optional<FileFailure> failed = collectLine(target, bytes)) {
+    failWriting(target, *failed, where);
+  }
+}
+
+void ChannelSink::sendBytesToPort(Channel& target, std::string_view bytes,
+                                  const std::source_location& where) {
+  naming(target.name, [&] { sendToPort(target, bytes, table_, where); });
+}
+
+void ChannelSink::failWriting(Channel& target, const FileFailure& failed,
+                              const std::source_location& where) {
+  RunError error{failed.kind, where, target.name, failed.systemError};
+  // A write-out that failed for want of room closes the channel: the number is free again.
+  if (failed.kind == ErrorKind::DiskFull) table_.open[number_].reset();
+  throw error;
 }
 
 ChannelTable::ChannelTable(PrinterPaths printers_) : printers(std::move(printers_)) {}
 
 ChannelTable::~ChannelTable() {
+  // Reached with channels open only on a way out past the stop: an exam cut short.
+  cancelPrintJobs(*this);
   for (int number = kFirstNumber; number <= kLastNumber; ++number) {
     try {
       closeChannel(*this, number);
@@ -168,19 +220,25 @@ void openChannel(ChannelTable& table, std::string_view name, int number, Channel
   if (sorted.kind == NameKind::PrinterPort) {
     if (mode != ChannelMode::Write) raise(ErrorKind::BadFileMode, where);
     if (!sorted.optionTextValid) raise(ErrorKind::BadFileName, where);
-    const std::string& path = sorted.port == 1 ? table.printers.lpt1 : table.printers.lpt2;
-    table.open[number] = std::make_unique<Channel>(openPort(path, where));
+    const PortRoute& route = sorted.port == 1 ? table.printers.lpt1 : table.printers.lpt2;
+    const std::string port = portName(route);
+    auto channel =
+        naming(port, [&] { return std::make_unique<Channel>(openPort(route, table, where)); });
+    channel->name = port;
+    table.open[number] = std::move(channel);
   } else {
-    openDiskFile(table, name, number, mode, where);
+    naming(name, [&] { openDiskFile(table, name, number, mode, where); });
   }
 }
 
 bool atEndOfFile(ChannelTable& table, int number, std::source_location where) {
-  return atDataEnd(readChannel(table, number, where), table.screen, where);
+  Channel& channel = readChannel(table, number, where);
+  return naming(channel.name, [&] { return atDataEnd(channel, table.screen, where); });
 }
 
 void readLineInto(ChannelTable& table, int number, std::string& out, std::source_location where) {
-  readLineOf(readChannel(table, number, where), table.screen, out, where);
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] { readLineOf(channel, table.screen, out, where); });
 }
 
 std::string readLine(ChannelTable& table, int number, std::source_location where) {
@@ -190,7 +248,20 @@ std::string readLine(ChannelTable& table, int number, std::source_location where
 }
 
 void skipLine(ChannelTable& table, int number, std::source_location where) {
-  skipLineOf(readChannel(table, number, where), table.screen, where);
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] { skipLineOf(channel, table.screen, where); });
+}
+
+void skipLines(ChannelTable& table, int number, int count, std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] { skipLinesOf(channel, table.screen, count, where); });
+}
+
+bool readLineThat(ChannelTable& table, int number, LineStartTest test, std::string& out,
+                  std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  return naming(channel.name,
+                [&] { return readLineThatOf(channel, table.screen, test, out, where); });
 }
 
 ChannelSink channelSink(ChannelTable& table, int number, std::source_location where) {
@@ -203,8 +274,29 @@ void closeChannel(ChannelTable& table, int number, std::source_location where) {
   if (number < kFirstNumber || number > kLastNumber || !table.open[number]) return;
   // The number is free whatever happens below.
   const std::unique_ptr<Channel> channel = std::move(table.open[number]);
-  if (channel->isPort || channel->mode == ChannelMode::Read) return;
-  if (std::optional<ErrorKind> failed = finishWriting(*channel)) raise(*failed, where);
+  if (channel->isPort) {
+    naming(channel->name, [&] { finishPort(*channel, where); });
+    return;
+  }
+  if (channel->mode == ChannelMode::Read) return;
+  if (std::optional<FileFailure> failed = finishWriting(*channel)) {
+    throw RunError{failed->kind, where, channel->name, failed->systemError};
+  }
+}
+
+void cancelPrintJobs(ChannelTable& table) {
+  for (std::unique_ptr<Channel>& channel : table.open) {
+    if (channel && channel->job) channel.reset();  // the job's end cancels it
+  }
+}
+
+bool takesPictures(const ChannelTable& table, int number) {
+  return number >= kFirstNumber && number <= kLastNumber && table.open[number] &&
+         table.open[number]->job;
+}
+
+void addPicture(ChannelTable& table, int number, std::filesystem::path picture) {
+  if (takesPictures(table, number)) table.open[number]->pictures.push_back(std::move(picture));
 }
 
 void closeAllChannels(ChannelTable& table, std::source_location where) {

@@ -3,13 +3,16 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
 
-#include "console/screen/print_items.h"
+#include "console/io/printer_routes.h"
+#include "formats/text_file.h"
+#include "ground/print_items.h"
 
 namespace pellora {
 
@@ -23,11 +26,14 @@ inline constexpr std::chrono::milliseconds kPrinterTimeout = std::chrono::second
 // record takes a moment); after that, another program holds it.
 inline constexpr std::chrono::milliseconds kLockTimeout = std::chrono::seconds(5);
 
-// Where the printer ports are on this machine.
+class Spooler;  // console/io/spooler.h
+
+// Where the printer ports go on this machine.
 struct PrinterPaths {
-  std::string lpt1;
-  std::string lpt2;
+  PortRoute lpt1;
+  PortRoute lpt2;
   std::chrono::milliseconds timeout = kPrinterTimeout;
+  Spooler* spooler = nullptr;  // the system's print spooler; nullptr where it is not built in
 };
 
 inline constexpr int kPoolChannel = 2;  // later the log channel
@@ -39,6 +45,9 @@ inline constexpr int kExamChannel = 3;
 struct ScreenUpdate {
   std::function<void()> show;
   std::chrono::steady_clock::time_point lastShown{};
+  // Where the end of the last key wait is kept, if anywhere: the screen was shown whole until
+  // then, so the work after a key counts from it and does not show the screen again at once.
+  const std::chrono::steady_clock::time_point* keyWaitEnd = nullptr;
   void now();
   // Counts a piece of long work; shows once the last showing is a few tenths of a second ago.
   void during() {
@@ -51,7 +60,8 @@ struct ScreenUpdate {
   unsigned pieces_ = 0;
 };
 
-struct Channel;  // defined in channel.h
+struct Channel;      // defined in channel.h
+struct FileFailure;  // defined in file_errors.h
 
 class ChannelTable {
  public:
@@ -63,6 +73,15 @@ class ChannelTable {
   const PrinterPaths printers;
   std::chrono::milliseconds lockTimeout = kLockTimeout;
   ScreenUpdate screen;
+  // The signal that asked the program to end (SIGINT from outside), or 0: a wait for a printer
+  // or a lock ends as soon as it is there, as the key wait does.
+  std::function<int()> endSignal;
+  // While a job on the print spooler is open, SIGTERM and SIGHUP are held off (true): they are
+  // noted as endSignal instead of ending the program at once, so that the job is cancelled
+  // first. Left empty, nothing is held.
+  std::function<void(bool)> holdEndingSignals;
+  // What a job on the print spooler is called in its queue.
+  std::string jobTitle = "Pellora exam";
   std::array<std::unique_ptr<Channel>, 256> open;  // index = channel number; 0 unused
 };
 
@@ -77,8 +96,13 @@ class ChannelSink final : public PrintSink {
  private:
   void putByte(std::uint8_t code, const std::source_location& where) override;
   void putBytes(std::string_view bytes, const std::source_location& where) override;
-  void putLineEnd(const std::source_location& where) override { putBytes("\r\n", where); }
+  void putLineEnd(const std::source_location& where) override { putBytes(kLineEnd, where); }
+  void putLine(std::string_view bytes, const std::source_location& where) override;
   Channel& channel(const std::source_location& where) const;
+  [[gnu::noinline]] void sendBytesToPort(Channel& target, std::string_view bytes,
+                                         const std::source_location& where);
+  [[noreturn, gnu::noinline]] void failWriting(Channel& target, const FileFailure& failed,
+                                               const std::source_location& where);
 
   ChannelTable& table_;
   int number_;
@@ -96,6 +120,14 @@ void readLineInto(ChannelTable& table, int number, std::string& out,
 // Passes over the next line as the line read would take it, without keeping its text.
 void skipLine(ChannelTable& table, int number,
               std::source_location where = std::source_location::current());
+// Passes over the next `count` lines.
+void skipLines(ChannelTable& table, int number, int count,
+               std::source_location where = std::source_location::current());
+// Passes over lines up to the first that `test` holds for, and reads that one into `out`; false,
+// every line passed over, when the data ends first. Most lines are told apart by their first
+// characters before they are read.
+bool readLineThat(ChannelTable& table, int number, LineStartTest test, std::string& out,
+                  std::source_location where = std::source_location::current());
 // The sink of a channel open for writing; each write through it reports a failure at the place
 // of that write.
 ChannelSink channelSink(ChannelTable& table, int number,
@@ -104,5 +136,15 @@ void closeChannel(ChannelTable& table, int number,
                   std::source_location where = std::source_location::current());
 void closeAllChannels(ChannelTable& table,
                       std::source_location where = std::source_location::current());
+// A run that ends part-way (an error stop, a break, a signal) cancels its jobs on the print
+// spooler before the channels are closed, so that no half exam is printed. A device keeps what
+// it was sent, as a port does.
+void cancelPrintJobs(ChannelTable& table);
+// Whether the channel prints pictures after its text: a port on the print spooler does. A
+// device and a file take the text alone.
+bool takesPictures(const ChannelTable& table, int number);
+// A picture (a PNG file) to print after the text of such a channel, on a page of its own; it is
+// sent at the close. Nothing happens on any other channel.
+void addPicture(ChannelTable& table, int number, std::filesystem::path picture);
 
 }  // namespace pellora

@@ -81,4 +81,12 @@ ErrorKind errorFor(FileOperation operation, int error) {
   return table.otherwise;
 }
 
+FileFailure failureFor(FileOperation operation, int error) {
+  return {errorFor(operation, error), error};
+}
+
+void raiseFor(FileOperation operation, int error, std::source_location where) {
+  throw RunError{errorFor(operation, error), where, {}, error};
+}
+
 }  // namespace pellora

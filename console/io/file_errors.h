@@ -1,7 +1,9 @@
 #pragma once
 // How the system's error reports become the errors the user sees.
 
-#include "console/screen/run_error.h"
+#include <source_location>
+
+#include "ground/run_error.h"
 
 namespace pellora {
 
@@ -9,5 +11,16 @@ namespace pellora {
 enum class FileOperation { PrinterWrite, OpenRead, OpenWrite, OpenAppend, WriteOut, Read };
 
 ErrorKind errorFor(FileOperation operation, int error);
+
+// A failure found where it cannot be raised yet (the caller decides what the channel becomes):
+// the error the user sees, and the system's errno behind it, 0 when it gave none.
+struct FileFailure {
+  ErrorKind kind;
+  int systemError = 0;
+};
+FileFailure failureFor(FileOperation operation, int error);
+// Raises the error of the table for `error`, keeping the system's own reason with it.
+[[noreturn]] void raiseFor(FileOperation operation, int error,
+                           std::source_location where = std::source_location::current());
 
 }  // namespace pellora

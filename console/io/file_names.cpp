@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 
 namespace pellora {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 
 namespace pellora {
 
@@ -27,19 +27,32 @@ std::string sizeNotice(TerminalSize size) {
   return "\x1b[0m\x1b[H\x1b[2J" + text;
 }
 
+// A terminal that is sent the full block as U+2588 takes UTF-8: text art may use its symbols.
+bool showsUnicode(const GlyphTable& glyphs) {
+  return glyphs[0xDB] == "\u2588";
+}
+
 void sendFrame(ConsoleIo& io, bool final) {
   const bool resized = io.terminal.takeResize();
   if (resized) io.renderer.invalidate();
-  if (const auto size = io.terminal.size(); tooSmall(size)) {
-    if (resized || !io.screenHidden) io.terminal.writeScreen(sizeNotice(*size));
+  const auto size = io.terminal.size();
+  if (tooSmall(size)) {
+    std::string bytes;
+    if (resized || !io.screenHidden) bytes = io.pictures.hide() + sizeNotice(*size);
+    // The program ends with the notice standing: what the shell writes next goes on a line of its
+    // own, not after the notice.
+    if (final) bytes += "\r\n";
+    if (!bytes.empty()) io.terminal.writeScreen(bytes);
     io.screenHidden = true;
     // The notice has replaced what the terminal showed: the screen comes back whole.
     io.renderer.invalidate();
     return;
   }
+  const bool redrawn = resized || io.screenHidden;
   io.screenHidden = false;
-  const std::string bytes =
-      final ? io.renderer.finalUpdate(io.console) : io.renderer.update(io.console);
+  std::string bytes = final ? io.renderer.finalUpdate(io.console) : io.renderer.update(io.console);
+  bytes += io.pictures.update(io.console, io.picture, io.terminal.pictureSupport(), size,
+                              showsUnicode(io.terminal.glyphs()), redrawn);
   if (!bytes.empty()) io.terminal.writeScreen(bytes);
 }
 
@@ -95,6 +108,7 @@ Key readKey(ConsoleIo& io) {
       }
     }
     io.console.cursorShown = false;
+    io.keyWaitEnd = std::chrono::steady_clock::now();
   }
   const Key key = io.pendingKeys.front();
   io.pendingKeys.erase(io.pendingKeys.begin());

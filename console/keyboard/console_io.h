@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/keyboard/keys.h"
+#include "console/picture/picture_layer.h"
 #include "console/screen/renderer.h"
 #include "console/screen/screen.h"
 #include "console/screen/terminal.h"
@@ -25,6 +26,12 @@ struct ConsoleIo {
   bool skipLineFeed = false;
   // The terminal is smaller than the screen: a notice of the sizes stands in its place.
   bool screenHidden = false;
+  // When the last key wait ended; the terminal showed the console as it is until then.
+  std::chrono::steady_clock::time_point keyWaitEnd{};
+  // The picture the screen now shown asks for (a question's figure), and what the terminal
+  // shows of it outside the screen.
+  std::optional<PictureRequest> picture;
+  PictureLayer pictures;
 };
 
 // Sends what changed on the screen to the terminal, in one write.

@@ -10,8 +10,8 @@
 #include <array>
 #include <optional>
 
-#include "console/screen/cp437.h"
-#include "console/screen/utf8.h"
+#include "console/charset/cp437.h"
+#include "console/charset/utf8.h"
 
 namespace pellora {
 namespace {

@@ -311,7 +311,15 @@ EditResult feedKey(LineEditor& editor, Console& console, Key key, bool lineFeedI
   return EditResult::Continue;
 }
 
-std::string readKeyboardLine(ConsoleIo& io) {
+namespace {
+
+bool onlyBlanks(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// With `blankAsksAgain`, Enter on a line of nothing but blanks sounds the bell, clears them and
+// the line is typed again from the same place.
+std::string readLine(ConsoleIo& io, bool blankAsksAgain) {
   LineEditor editor = startLine(io.console);
   const bool lineFeedIsEnter = io.terminal.lineFeedIsEnter();
   for (;;) {
@@ -329,8 +337,15 @@ std::string readKeyboardLine(ConsoleIo& io) {
       case EditResult::Continue:
         break;
       case EditResult::Done:
-        io.console.insertCursor = false;
         io.skipLineFeed = !lineFeed;
+        if (blankAsksAgain && onlyBlanks(editor.buffer)) {
+          bell(io.console);
+          editor.position = 0;
+          erase(editor, io.console, 0, editor.buffer.size());
+          moveTo(editor, io.console, 0);
+          break;
+        }
+        io.console.insertCursor = false;
         return editor.buffer;
       case EditResult::Break:
         writeBreak(editor, io.console);
@@ -339,17 +354,23 @@ std::string readKeyboardLine(ConsoleIo& io) {
   }
 }
 
+}  // namespace
+
+std::string readKeyboardLine(ConsoleIo& io) {
+  return readLine(io, false);
+}
+
 namespace {
 
 // The number and string prompts: the prompt text and "? ", a line, and "Redo from start" until
 // `read` takes the line. `read` gives the value, or nothing and perhaps the error to show first.
 template <typename Read>
-auto askUntilRead(ConsoleIo& io, std::string_view prompt, Read read) {
+auto askUntilRead(ConsoleIo& io, std::string_view prompt, Read read, bool blankAsksAgain = false) {
   Console& console = io.console;
   for (;;) {
     writeText(console, prompt);
     writeText(console, "? ");
-    const std::string line = readKeyboardLine(io);
+    const std::string line = readLine(io, blankAsksAgain);
     screenLineEnd(console);
     std::optional<ErrorKind> error;
     if (auto value = read(line, error)) return *value;
@@ -377,6 +398,13 @@ std::string promptString(ConsoleIo& io, std::string_view prompt) {
   return askUntilRead(io, prompt, [](const std::string& line, std::optional<ErrorKind>&) {
     return readTypedString(line);
   });
+}
+
+std::string promptAnswer(ConsoleIo& io, std::string_view prompt) {
+  return askUntilRead(
+      io, prompt,
+      [](const std::string& line, std::optional<ErrorKind>&) { return readTypedString(line); },
+      true);
 }
 
 std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine) {

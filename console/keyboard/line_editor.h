@@ -40,6 +40,9 @@ std::string readKeyboardLine(ConsoleIo& io);
 
 float promptNumber(ConsoleIo& io, std::string_view prompt);
 std::string promptString(ConsoleIo& io, std::string_view prompt);
+// The string prompt of an answer: a line of nothing but blanks is no answer; the bell sounds and
+// it is typed again on the same row.
+std::string promptAnswer(ConsoleIo& io, std::string_view prompt);
 std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine);
 
 }  // namespace pellora

@@ -1,11 +1,11 @@
 // The real terminal: raw keyboard mode, the screen descriptor, and the signals that end a run.
 //
 // Signal handlers do only what is safe there. A break from outside (SIGINT) and a resize note
-// the signal in a flag and write one byte to a pipe that the key wait watches. SIGTERM, SIGHUP
-// and a crash end the program where it is, in a long pool read or a port write as at a key wait:
-// the terminal is restored with one constant write and tcsetattr, then the signal's default
-// action ends the process, so nothing is written after it (no log record) and the parent sees
-// the signal as the cause.
+// the signal in a flag and write one byte to a pipe that the waits watch. Every other signal that
+// would end the program (SIGTERM, SIGHUP, SIGQUIT, SIGALRM, a crash...) ends it where it is, in a
+// long pool read or a port write as at a key wait: the terminal is restored with one constant
+// write and tcsetattr, then the signal's default action ends the process, so nothing is written
+// after it (no log record) and the parent sees the signal as the cause.
 
 #include "console/keyboard/tty_terminal.h"
 
@@ -20,16 +20,70 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
+#include <optional>
 
+#include "console/picture/terminal_replies.h"
 #include "console/system/system_calls.h"
 
 namespace pellora {
 namespace {
 
-constexpr std::array<int, 7> kFatalSignals{SIGTERM, SIGHUP, SIGSEGV, SIGBUS,
-                                           SIGFPE,  SIGILL, SIGABRT};
-constexpr std::array<int, 11> kHandledSignals{SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGPIPE, SIGTSTP,
-                                              SIGSEGV, SIGBUS, SIGFPE, SIGILL,   SIGABRT};
+// What a signal does to the program while the terminal session lasts.
+enum class SignalAction {
+  End,     // the terminal is restored with one constant write, and the signal ends the process
+  Break,   // the program ends as after Ctrl-C, at the wait it is in
+  Resize,  // the screen is drawn again whole
+  Stop,    // the shell gets its terminal back while the program is stopped
+  Ignore,
+};
+
+struct SignalRule {
+  int signal;
+  SignalAction action;
+};
+
+// The signals with an action of their own, always taken over. A crash is one even when the
+// parent ignored its signal, which cannot keep a faulting instruction from ending the process.
+constexpr SignalRule kSignalRules[] = {
+    {SIGINT, SignalAction::Break},
+    {SIGWINCH, SignalAction::Resize},
+    {SIGTSTP, SignalAction::Stop},
+    // A closed screen descriptor shows up as EPIPE from write.
+    {SIGPIPE, SignalAction::Ignore},
+    // A file that reaches the size limit (ulimit -f) fails its write with EFBIG, which the error
+    // stop reports, instead of ending the program with nothing said.
+    {SIGXFSZ, SignalAction::Ignore},
+    {SIGSEGV, SignalAction::End},
+    {SIGBUS, SignalAction::End},
+    {SIGFPE, SignalAction::End},
+    {SIGILL, SignalAction::End},
+    {SIGABRT, SignalAction::End},
+    {SIGTRAP, SignalAction::End},
+    {SIGSYS, SignalAction::End},
+};
+
+// The signals whose default action does not end the process; they are left as they are.
+constexpr int kSignalsThatDoNotEnd[] = {SIGCHLD, SIGCONT, SIGURG, SIGTTIN,
+                                        SIGTTOU, SIGKILL, SIGSTOP};
+
+// What `signal` does: every signal that would end the program and has no rule of its own ends
+// it with the terminal restored (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time
+// signals and the rest); nullopt for one left alone.
+std::optional<SignalAction> actionFor(int signal) {
+  for (const SignalRule& rule : kSignalRules) {
+    if (rule.signal == signal) return rule.action;
+  }
+  for (int left : kSignalsThatDoNotEnd) {
+    if (left == signal) return std::nullopt;
+  }
+  return SignalAction::End;
+}
+
+bool isRuled(int signal) {
+  return std::any_of(std::begin(kSignalRules), std::end(kSignalRules),
+                     [signal](const SignalRule& rule) { return rule.signal == signal; });
+}
 
 // What the signal handlers may touch.
 struct SignalShared {
@@ -41,6 +95,7 @@ struct SignalShared {
   int wakeWrite = -1;
   volatile std::sig_atomic_t endSignal = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t endingHeld = 0;  // SIGTERM and SIGHUP are noted, as SIGINT is
 };
 
 // The terminal the handlers act for; set while a TtyTerminal exists.
@@ -89,9 +144,14 @@ void onStop(int) {
 }
 
 void onFatal(int signal) {
-  if (SignalShared* shared = activeShared.load(); shared != nullptr) {
-    send(*shared, kTerminalRestore, shared->saved);
+  SignalShared* shared = activeShared.load();
+  // A print job is open: the program ends at its next write, through the stop that cancels it.
+  if (shared != nullptr && shared->endingHeld != 0 && (signal == SIGTERM || signal == SIGHUP)) {
+    shared->endSignal = signal;
+    wake(*shared);
+    return;
   }
+  if (shared != nullptr) send(*shared, kTerminalRestore, shared->saved);
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -99,24 +159,38 @@ void onFatal(int signal) {
   ::raise(signal);  // delivered with the default action as soon as this handler returns
 }
 
-void install(int signal, void (*handler)(int), struct sigaction& previous) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // One fatal handler at a time: the terminal is restored once.
-  sigemptyset(&action.sa_mask);
-  for (int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(signal, &action, &previous);
+void (*handlerFor(SignalAction action))(int) {
+  switch (action) {
+    case SignalAction::End:
+      return onFatal;
+    case SignalAction::Break:
+      return onBreak;
+    case SignalAction::Resize:
+      return onResize;
+    case SignalAction::Stop:
+      return onStop;
+    case SignalAction::Ignore:
+      break;
+  }
+  return SIG_IGN;
 }
 
-void (*handlerFor(int signal))(int) {
-  for (int fatal : kFatalSignals) {
-    if (signal == fatal) return onFatal;
-  }
-  if (signal == SIGINT) return onBreak;
-  if (signal == SIGWINCH) return onResize;
-  if (signal == SIGTSTP) return onStop;
-  return SIG_IGN;  // SIGPIPE: a closed screen descriptor shows up as EPIPE from write
+// Takes `signal` over for the session; false when it is left as it was.
+bool install(int signal, struct sigaction& previous) {
+  const std::optional<SignalAction> action = actionFor(signal);
+  if (!action) return false;
+  if (::sigaction(signal, nullptr, &previous) != 0) return false;  // the C library's own
+  // A signal ignored when the program starts (nohup, a background job) was meant not to end
+  // it, and still does not; one that has a handler already (a profiler's SIGPROF) is that
+  // handler's.
+  const bool isDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
+  if (!isDefault && !isRuled(signal)) return false;
+  struct sigaction taken {};
+  taken.sa_handler = handlerFor(*action);
+  // Every signal waits while a handler runs: the terminal is restored once.
+  sigfillset(&taken.sa_mask);
+  taken.sa_flags = SA_RESTART;
+  return ::sigaction(signal, &taken, nullptr) == 0;
 }
 
 void drain(int fd) {
@@ -135,7 +209,13 @@ struct TtyTerminal::State {
   SignalShared shared;
   int wakeRead = -1;
   bool outputDead = false;
-  std::array<struct sigaction, kHandledSignals.size()> previous{};
+  // Indexed by signal number: what each signal did before the session, for those taken over.
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> taken{};
+  // The queries about pictures: their answers, and the keys typed while they were awaited.
+  bool asked = false;
+  TerminalReplies replies;
+  std::string typedAhead;
 };
 
 TtySetup detectTty() {
@@ -169,10 +249,13 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
   if (setup.inputIsTerminal && ::tcgetattr(setup.inputFd, &state.shared.saved) == 0) {
     termios raw = state.shared.saved;
     // Every key as a byte, at once, unechoed: Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O
-    // included, and Enter as the carriage return it is. Output processing is left as it was:
-    // the screen is drawn with explicit sequences.
+    // included, and Enter as the carriage return it is. The screen is drawn with explicit
+    // sequences, its line moves with their own carriage return: a line feed that the terminal
+    // turned into CR LF would send each carriage return twice. The rest of the output
+    // processing is left as it was.
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // Keys typed ahead before the start are kept.
@@ -181,8 +264,8 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
   }
 
   activeShared.store(&state.shared);
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    install(kHandledSignals[i], handlerFor(kHandledSignals[i]), state.previous[i]);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    state.taken[signal] = install(signal, state.previous[signal]);
   }
   writeScreen(kTerminalStart);
 }
@@ -192,8 +275,8 @@ TtyTerminal::~TtyTerminal() {
   writeScreen(kTerminalRestore);
   // Keys not read by the program are dropped, not handed to the shell.
   if (state.shared.raw) ::tcsetattr(state.setup.inputFd, TCSAFLUSH, &state.shared.saved);
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    ::sigaction(kHandledSignals[i], &state.previous[i], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (state.taken[signal]) ::sigaction(signal, &state.previous[signal], nullptr);
   }
   SignalShared* expected = &state.shared;
   activeShared.compare_exchange_strong(expected, nullptr);
@@ -214,6 +297,11 @@ void TtyTerminal::writeScreen(std::string_view bytes) {
 InputStatus TtyTerminal::readInput(std::string& out,
                                    std::optional<std::chrono::milliseconds> timeout) {
   State& state = *state_;
+  if (!state.typedAhead.empty()) {
+    out += state.typedAhead;
+    state.typedAhead.clear();
+    return InputStatus::Bytes;
+  }
   using Clock = std::chrono::steady_clock;
   const std::optional<Clock::time_point> deadline =
       timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
@@ -242,8 +330,18 @@ InputStatus TtyTerminal::readInput(std::string& out,
       std::array<char, 4096> bytes;
       const ssize_t count = ::read(state.setup.inputFd, bytes.data(), bytes.size());
       if (count > 0) {
-        out.append(bytes.data(), static_cast<std::size_t>(count));
-        return InputStatus::Bytes;
+        const std::string_view chunk(bytes.data(), static_cast<std::size_t>(count));
+        if (!state.asked || state.replies.answered()) {
+          out.append(chunk);
+          return InputStatus::Bytes;
+        }
+        // Answers that came after the wait for them are no keys. One that a read splits is
+        // taken for keys: a lone Esc must not wait for bytes that may never come.
+        const std::size_t before = out.size();
+        state.replies.feed(chunk, out);
+        state.replies.finish(out);
+        if (out.size() > before) return InputStatus::Bytes;
+        continue;
       }
       if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       // End of input, or the terminal went away (EIO after a hang-up): end at once, never spin.
@@ -275,8 +373,40 @@ int TtyTerminal::endSignal() const {
   return state_->shared.endSignal;
 }
 
+void TtyTerminal::holdEndingSignals(bool held) {
+  state_->shared.endingHeld = held ? 1 : 0;
+}
+
 const GlyphTable& TtyTerminal::glyphs() const {
   return state_->glyphs;
+}
+
+PictureSupport TtyTerminal::pictureSupport() const {
+  return state_->replies.support();
+}
+
+void TtyTerminal::askForPictures(std::chrono::milliseconds timeout) {
+  State& state = *state_;
+  if (!state.setup.inputIsTerminal || state.setup.outputFd < 0 || state.asked) return;
+  state.asked = true;
+  writeScreen(kPictureQueries);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!state.replies.answered() && state.shared.endSignal == 0) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{state.setup.inputFd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    std::array<char, 512> bytes;
+    const ssize_t count = ::read(state.setup.inputFd, bytes.data(), bytes.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (count <= 0) break;
+    state.replies.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
+                       state.typedAhead);
+  }
+  state.replies.finish(state.typedAhead);
 }
 
 bool TtyTerminal::lineFeedIsEnter() const {

@@ -22,8 +22,11 @@ TtySetup detectTty();
 // The terminal session: the constructor starts the terminal (raw mode when input is a tty, the
 // signal handlers, the modes the renderer draws in), the destructor gives it back as it was
 // found (kTerminalRestore and the saved termios), the one pair for every way out. SIGINT and
-// a resize only note the signal and wake the key wait; SIGTERM, SIGHUP and a crash signal
-// restore the terminal with one constant write and end the process by that signal at once.
+// a resize only note the signal and wake the key wait; every other signal that would end the
+// program (SIGTERM, SIGHUP, SIGQUIT, a crash signal...) restores the terminal with one constant
+// write and ends the process by that signal at once, except that while ending signals are held
+// SIGTERM and SIGHUP are only noted, as SIGINT is. SIGXFSZ is ignored: a file at the size limit
+// fails its write instead.
 class TtyTerminal final : public Terminal {
  public:
   explicit TtyTerminal(const TtySetup& setup);
@@ -38,8 +41,15 @@ class TtyTerminal final : public Terminal {
   bool takeResize() override;
   std::optional<TerminalSize> size() const override;
   int endSignal() const override;
+  void holdEndingSignals(bool held) override;
   bool lineFeedIsEnter() const override;
   const GlyphTable& glyphs() const override;
+  PictureSupport pictureSupport() const override;
+
+  // Asks the terminal which pictures it shows and reads its answers, waiting at most `timeout`
+  // for them; keys typed meanwhile are kept for the first reads. Only for keys from a terminal:
+  // otherwise nothing is asked. Answers that come later are still taken out of the keys.
+  void askForPictures(std::chrono::milliseconds timeout);
 
  private:
   struct State;

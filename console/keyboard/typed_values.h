@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 
 namespace pellora {
 

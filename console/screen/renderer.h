@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen/glyphs.h"
+#include "console/charset/glyphs.h"
 #include "console/screen/screen.h"
 
 namespace pellora {

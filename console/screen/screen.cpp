@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 
 namespace pellora {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <source_location>
 
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 
 namespace pellora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen/glyphs.h"
+#include "console/charset/glyphs.h"
 
 namespace pellora {
 
@@ -34,6 +34,14 @@ struct TerminalSize {
   int columns = 0;
 };
 
+enum class PictureProtocol { None, Kitty, Sixel };
+
+// What the terminal said it can draw besides text, when it was asked at the start.
+struct PictureSupport {
+  PictureProtocol protocol = PictureProtocol::None;
+  int cellWidth = 0, cellHeight = 0;  // the pixels of one cell; 0 when the terminal did not say
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -51,10 +59,15 @@ class Terminal {
   virtual std::optional<TerminalSize> size() const { return std::nullopt; }
   // The signal (SIGINT from outside) that asked the program to end at its key wait, or 0.
   virtual int endSignal() const { return 0; }
+  // While held, SIGTERM and SIGHUP do not end the program where it is: they are noted as
+  // endSignal, so that the program ends through its stop (a print job must be cancelled first).
+  virtual void holdEndingSignals(bool /*held*/) {}
   // The glyph bytes in the terminal's character set.
   virtual const GlyphTable& glyphs() const { return GlyphTable::utf8(); }
   // Input comes from a pipe or file: a line feed ends a line as Enter does.
   virtual bool lineFeedIsEnter() const { return false; }
+  // The pictures the terminal can show; none unless it answered the queries for them.
+  virtual PictureSupport pictureSupport() const { return {}; }
 };
 
 }  // namespace pellora

@@ -12,15 +12,28 @@ using Clock = std::chrono::steady_clock;
 
 // How long a busy lock, or a device that claims room and takes nothing, rests between tries.
 constexpr std::chrono::milliseconds kRetryPause{10};
+// The longest a wait goes without asking whether the program is to end. The signal itself cuts
+// a wait short (poll gives EINTR); this covers one that came just before the wait began.
+constexpr std::chrono::milliseconds kEndLook{100};
+
+// The call `Call` of the calls put in place, or the system's own `system`.
+template <auto Call, typename System, typename... Arguments>
+auto rawCall(System system, Arguments... arguments) {
+  if (const RawCalls* replaced = replacedCalls()) return (replaced->*Call)(arguments...);
+  return system(arguments...);
+}
+
+bool endAsked(const EndSignal& endSignal) {
+  return endSignal && endSignal() != 0;
+}
 
 // Writes until every byte is taken; `waitForRoom` is asked, with the count of bytes still to go,
 // whenever the descriptor takes nothing for now (EAGAIN), and gives 0 to try again or the errno
 // to give up with.
 template <typename WaitForRoom>
 int writeAllWaiting(int fd, std::string_view bytes, WaitForRoom waitForRoom) {
-  RawCalls& calls = rawCalls();
   while (!bytes.empty()) {
-    const ssize_t written = calls.write(fd, bytes.data(), bytes.size());
+    const ssize_t written = rawCall<&RawCalls::write>(::write, fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       continue;
@@ -33,20 +46,26 @@ int writeAllWaiting(int fd, std::string_view bytes, WaitForRoom waitForRoom) {
   return 0;
 }
 
-// Waits until `fd` takes bytes again or `deadline` passes (ETIMEDOUT); 0 to try the write again.
-int waitForRoomUntil(int fd, std::optional<Clock::time_point> deadline) {
+// Waits until `fd` takes bytes again or `deadline` passes (ETIMEDOUT), or the program is asked to
+// end (ECANCELED); 0 to try the write again.
+int waitForRoomUntil(int fd, std::optional<Clock::time_point> deadline,
+                     const EndSignal& endSignal) {
   for (;;) {
+    if (endAsked(endSignal)) return ECANCELED;
     int waitMs = -1;
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       if (left.count() <= 0) return ETIMEDOUT;
       waitMs = static_cast<int>(left.count());
     }
+    if (endSignal && (waitMs < 0 || waitMs > kEndLook.count())) {
+      waitMs = static_cast<int>(kEndLook.count());
+    }
     pollfd ready{fd, POLLOUT, 0};
-    const int polled = rawCalls().poll(&ready, 1, waitMs);
+    const int polled = rawCall<&RawCalls::poll>(::poll, &ready, nfds_t{1}, waitMs);
     if (polled < 0 && errno == EINTR) continue;
     if (polled < 0) return errno;
-    if (polled == 0) continue;  // the deadline is checked above
+    if (polled == 0) continue;  // the deadline and the end are checked above
     // A device that does not take part in poll always reads as ready: rest a little, so that
     // trying again does not spin.
     std::this_thread::sleep_for(kRetryPause);
@@ -70,15 +89,15 @@ RawCalls systemCalls() {
   };
 }
 
-RawCalls& rawCalls() {
-  static RawCalls calls = systemCalls();
-  return calls;
+RawCalls*& replacedCalls() {
+  static RawCalls* replaced = nullptr;
+  return replaced;
 }
 
 ssize_t readRetrying(int fd, void* into, std::size_t size) {
   ssize_t got;
   do {
-    got = rawCalls().read(fd, into, size);
+    got = rawCall<&RawCalls::read>(::read, fd, into, size);
   } while (got < 0 && errno == EINTR);
   return got;
 }
@@ -86,8 +105,8 @@ ssize_t readRetrying(int fd, void* into, std::size_t size) {
 ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset) {
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t n = rawCalls().pread(fd, static_cast<char*>(into) + got, size - got,
-                                       offset + static_cast<off_t>(got));
+    const ssize_t n = rawCall<&RawCalls::pread>(::pread, fd, static_cast<char*>(into) + got,
+                                                size - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -98,10 +117,11 @@ ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset) {
 
 int writeAll(int fd, std::string_view bytes) {
   return writeAllWaiting(fd, bytes,
-                         [fd](std::size_t) { return waitForRoomUntil(fd, std::nullopt); });
+                         [fd](std::size_t) { return waitForRoomUntil(fd, std::nullopt, {}); });
 }
 
-int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout) {
+int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                   const EndSignal& endSignal) {
   // The time runs afresh whenever bytes were taken: a slow printer that keeps taking them is no
   // fault.
   std::size_t left = bytes.size() + 1;
@@ -109,14 +129,14 @@ int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds tim
   return writeAllWaiting(fd, bytes, [&](std::size_t stillToGo) {
     if (stillToGo < left) deadline = Clock::now() + timeout;
     left = stillToGo;
-    return waitForRoomUntil(fd, deadline);
+    return waitForRoomUntil(fd, deadline, endSignal);
   });
 }
 
 int openRetrying(const char* path, int flags, mode_t mode) {
   int fd;
   do {
-    fd = rawCalls().open(path, flags, mode);
+    fd = rawCall<&RawCalls::open>(::open, path, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -124,12 +144,13 @@ int openRetrying(const char* path, int flags, mode_t mode) {
 int truncateRetrying(int fd, off_t length) {
   int result;
   do {
-    result = rawCalls().ftruncate(fd, length);
+    result = rawCall<&RawCalls::ftruncate>(::ftruncate, fd, length);
   } while (result != 0 && errno == EINTR);
   return result;
 }
 
-int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<void()>& beforeWait) {
+int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<void()>& beforeWait,
+               const EndSignal& endSignal) {
   const Clock::time_point deadline = Clock::now() + timeout;
   bool waited = false;
   for (;;) {
@@ -138,12 +159,13 @@ int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<vo
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (rawCalls().lock(fd, F_OFD_SETLK, &whole) == 0) return 0;
+    if (rawCall<&RawCalls::lock>(::fcntl, fd, F_OFD_SETLK, &whole) == 0) return 0;
     if (errno == EINTR) continue;
     // Without locks here (an old kernel, a file system that keeps none) the file is written as
     // it always was.
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return 0;
     if (errno != EAGAIN && errno != EACCES) return errno;
+    if (endAsked(endSignal)) return ECANCELED;
     if (Clock::now() >= deadline) return EAGAIN;
     if (!waited && beforeWait) beforeWait();
     waited = true;

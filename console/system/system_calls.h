@@ -31,8 +31,10 @@ struct RawCalls {
 
 // The calls of the system itself.
 RawCalls systemCalls();
-// The table every call below goes through.
-RawCalls& rawCalls();
+// The calls put in place of the system's own for a while (tests make calls fail so), or nullptr:
+// then every call below goes to the system directly, without the indirection of a function
+// object on each read and write of a pool and an exam.
+RawCalls*& replacedCalls();
 
 // What a write gives back besides 0 (all taken) and an errno: the system took no byte and said
 // nothing about why.
@@ -45,9 +47,14 @@ ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset);
 // Writes every byte, through interruptions and short writes; a descriptor that is not blocking is
 // waited on until it takes more. 0, an errno, or kNothingTaken.
 int writeAll(int fd, std::string_view bytes);
+// Asked while a wait goes on: the signal that asked the program to end (SIGINT from outside), or
+// 0. A wait that hears one gives up at once with ECANCELED.
+using EndSignal = std::function<int()>;
+
 // As writeAll on a descriptor that is not blocking, but ETIMEDOUT when the next byte is not taken
 // within `timeout` (a printer that is off line).
-int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout);
+int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                   const EndSignal& endSignal = {});
 // Open (created files with `mode`), retried when interrupted: the descriptor, or -1 with errno.
 int openRetrying(const char* path, int flags, mode_t mode = 0666);
 // ftruncate, retried when interrupted: 0, or -1 with errno.
@@ -55,7 +62,8 @@ int truncateRetrying(int fd, off_t length);
 // An exclusive lock on the whole file, held until the descriptor is closed, waited for up to
 // `timeout`; `beforeWait` runs once if it has to wait. 0, EAGAIN when it stayed held by another,
 // or the errno of a failed call. Where the system keeps no locks, 0 at once.
-int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<void()>& beforeWait);
+int lockWithin(int fd, std::chrono::milliseconds timeout, const std::function<void()>& beforeWait,
+               const EndSignal& endSignal = {});
 
 // An open file descriptor, closed when it goes.
 class FileDescriptor {

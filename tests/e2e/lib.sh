@@ -5,14 +5,23 @@ set -u
 PELLORA_BIN=$(realpath "$1")
 SOURCE_DIR=${PELLORA_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export LC_ALL=C.UTF-8
-SOCKET_BASE="pellora-e2e-$$"
+# The printer ports are the build's devices, whatever the environment of the one who runs the tests
+# names.
+unset PELLORA_LPT1 PELLORA_LPT2
+WORK=$(mktemp -d)
+# Named after the test's own directory, which no other run shares, even one with the same pid.
+SOCKET_BASE="pellora-e2e-${WORK##*.}"
 SOCKET="$SOCKET_BASE-0"
 STARTS=0
-WORK=$(mktemp -d)
+# Answers go to this test's own history, never to the user's.
+export PELLORA_HISTORY="$WORK/history.tsv"
 PANE="e2e:0.0"
 FAILURES=0
 
-tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# The servers' sockets live in this test's own directory, which goes at the end with every socket
+# of the servers it started: none is left behind in the tmux socket directory of the user.
+tm() { tmux -S "$WORK/$SOCKET" -f /dev/null "$@"; }
+TMUX_SOCKET_DIR="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
 
 cleanup() {
   tm kill-server 2>/dev/null
@@ -36,6 +45,7 @@ start_pellora() {
   rm -f "$dir/.e2e-status" "$dir/.e2e-stty-before" "$dir/.e2e-stty-after"
   cat > "$WORK/run.sh" <<SCRIPT
 cd "$dir"
+export PELLORA_HISTORY="$PELLORA_HISTORY"
 stty -g > .e2e-stty-before
 $* "$PELLORA_BIN" ${REDIRECT:-}
 echo \$? > .e2e-status.tmp
@@ -43,12 +53,17 @@ stty -g > .e2e-stty-after
 mv .e2e-status.tmp .e2e-status
 exec sleep 600
 SCRIPT
-  # A new server for every start: a server that is still going away must not be reused.
+  new_pane "${COLUMNS_AT_START:-80}" "${ROWS_AT_START:-25}" "bash $WORK/run.sh"
+  tm set-option -g remain-on-exit on >/dev/null
+}
+
+# Runs the shell command $3 in a fresh pane of $1 columns by $2 rows, on a new server: a server
+# that is still going away must not be reused.
+new_pane() {
   tm kill-server 2>/dev/null
   STARTS=$((STARTS + 1))
   SOCKET="$SOCKET_BASE-$STARTS"
-  tm new-session -d -s e2e -x "${COLUMNS_AT_START:-80}" -y "${ROWS_AT_START:-25}" "bash $WORK/run.sh"
-  tm set-option -g remain-on-exit on >/dev/null
+  tm new-session -d -s e2e -x "$1" -y "$2" "$3"
 }
 
 # The program running in this test's pane (a child of the pane's shell): never another test's.
@@ -125,6 +140,9 @@ sample_dir() {
 }
 
 finish() {
+  if ls "$TMUX_SOCKET_DIR" 2>/dev/null | grep -q "^$SOCKET_BASE-"; then
+    fail "sockets of this test in $TMUX_SOCKET_DIR"
+  fi
   if [ "$FAILURES" -eq 0 ]; then
     echo "$(basename "$0"): passed"
     exit 0

@@ -21,9 +21,15 @@ sleep 0.5
 press q
 expect_eq "$(wait_for_exit "$empty")" "1" "exit status after the stop"
 expect_sane_terminal "$empty"
+# Once the terminal is given back, standard error names what failed, on the line below the
+# prompt.
+poll_until "$E2E_WAIT" screen_has "pellora: tech.txt" ||
+  fail "no standard error line: $(screen_text)"
+expect_eq "$(screen_text | grep -A1 "^Hit any key to return to system" | tail -1)" \
+  "pellora: tech.txt: File not found" "the line below the prompt"
 
 # Standard output redirected: the message line goes there, and there is no prompt and no wait.
-REDIRECT="> stop.out" start_pellora "$empty"
+REDIRECT="> stop.out 2> stop.err" start_pellora "$empty"
 wait_for "Enter your option?" || finish
 type_keys "1"
 press Enter
@@ -32,6 +38,7 @@ grep -q "^File not found in module PELLORAB at address [a-z_]*\.cpp:[0-9]*"$'\r'
   fail "message line not in the redirected output: $(od -c "$empty/stop.out" | head -5)"
 grep -q $'\e' "$empty/stop.out" && fail "screen sequences in the redirected output"
 grep -qF "Hit any key" "$empty/stop.out" && fail "a key prompt with standard output redirected"
+expect_eq "$(cat "$empty/stop.err")" "pellora: tech.txt: File not found" "the standard error line"
 expect_sane_terminal "$empty"
 
 finish

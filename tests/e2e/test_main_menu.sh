@@ -3,10 +3,14 @@
 source "$(dirname "$0")/lib.sh"
 
 
+# The title shows the version that --version gives.
+version=$("$PELLORA_BIN" --version | sed 's/^pellora //')
+[ -n "$version" ] || fail "no version from --version"
+
 dir=$(sample_dir)
 start_pellora "$dir"
 wait_for "Enter your option?" || finish
-expect_eq "$(screen_row 1)" "$(printf '%29sPellora Version 2.3' '')" "title row"
+expect_eq "$(screen_row 1)" "$(printf '%29sPellora Version %s' '' "$version")" "title row"
 expect_eq "$(screen_row 2)" "$(printf '%8sAmateur Radio FCC License Preparation for Elements 2, 3 & 4' '')" "row 2"
 expect_eq "$(screen_row 7)" "$(printf '%14s1) Practice every element 2 question' '')" "option 1"
 expect_eq "$(screen_row 17)" "$(printf '%14s9) Print an element 4 practice exam to Printer or File' '')" "option 9"
@@ -18,7 +22,7 @@ expect_eq "$(cursor_position)" "19 33" "cursor at row 20, column 34"
 # Colours: yellow title and bright white options, all on blue (tmux reports only the changes).
 colours=$(screen_colours)
 echo "$colours" | sed -n 1p | grep -q "^"$'\e'"\\[44m" || fail "screen background is not blue"
-echo "$colours" | sed -n 1p | grep -qF $'\e[93mPellora Version 2.3' || fail "title is not yellow"
+echo "$colours" | sed -n 1p | grep -qF $'\e[93mPellora Version '"$version" || fail "title is not yellow"
 echo "$colours" | sed -n 7p | grep -qF $'\e[97m1) Practice' || fail "options are not bright white"
 echo "$colours" | grep -q $'\e'"\\[4[0-35-79]m" && fail "a background other than blue"
 

@@ -19,10 +19,7 @@ $1 "$TOOL" $3 $2
 echo \$? > .e2e-status
 exec sleep 600
 SCRIPT
-  tm kill-server 2>/dev/null
-  STARTS=$((STARTS + 1))
-  SOCKET="$SOCKET_BASE-$STARTS"
-  tm new-session -d -s e2e -x "${4:-80}" -y 25 "bash $WORK/tool.sh"
+  new_pane "${4:-80}" 25 "bash $WORK/tool.sh"
   expect_eq "$(wait_for_exit "$dir")" "0" "exit status of $3 $1 $2"
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A printer that takes nothing: LPT1 is a named pipe whose reader never reads and whose buffer is
 # full. "Printing Exam. Please wait...." is on the screen while the program waits; after the
-# printer timeout the stop says "Device timeout"; SIGTERM during the wait ends the program at
-# once with the terminal restored. The first argument is a build of the program whose LPT1 is
-# the pipe named by the second.
+# printer timeout the stop says "Device timeout"; SIGTERM and SIGINT during the wait end the
+# program at once with the terminal restored. The first argument is a build of the program whose
+# LPT1 is the pipe named by the second.
 source "$(dirname "$0")/lib.sh"
 LPT1=$2
 
@@ -49,6 +49,16 @@ kill -TERM "$(pellora_pid)"
 expect_eq "$(wait_for_exit "$dir" 5)" 143 "exit status soon after SIGTERM in a printer wait"
 expect_sane_terminal "$dir"
 screen_has "Device timeout" && fail "the stop ran after SIGTERM"
+
+# SIGINT while the program waits for the printer: the end at once, as Ctrl-C, with status 0.
+stuck_printer
+dir=$(sample_dir)
+print_to_stuck_printer "$dir"
+kill -INT "$(pellora_pid)"
+expect_eq "$(wait_for_exit "$dir" 5)" 0 "exit status soon after SIGINT in a printer wait"
+expect_sane_terminal "$dir"
+screen_has "Device timeout" && fail "the stop ran after SIGINT"
+screen_has "Hit any key" && fail "a key wait after SIGINT"
 
 exec 3<&-
 rm -f "$LPT1"

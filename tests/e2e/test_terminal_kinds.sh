@@ -30,6 +30,9 @@ wait_for "Terminal too small" || finish
 press C-c
 expect_eq "$(wait_for_exit "$dir")" "0" "exit status after Ctrl-C on a small terminal"
 expect_sane_terminal "$dir"
+# The notice stays, and the shell would go on from the start of the next line.
+expect_eq "$(screen_row 1)" "Terminal too small: 80 x 25 needed, now 60 x 20" "the notice at the end"
+expect_eq "$(cursor_position)" "1 0" "the cursor at the start of the line below the notice"
 
 # Under a locale that is not UTF-8 every glyph goes through its character set: none there in C,
 # so ASCII stand-ins (e for the e acute, - for the line); under UTF-8 the glyphs themselves.
@@ -71,7 +74,8 @@ for case in "--help|Usage: pellora" "--version|pellora 2.3" "--version --help|pe
 done
 REDIRECT="--help > answer.txt" start_pellora "$dir"
 wait_for_exit "$dir" >/dev/null
-for text in tech.txt GENERAL.txt extra.txt PELLORA.LOG PQhhmmss.TXT "man pellora"; do
+for text in tech.txt GENERAL.txt extra.txt PELLORA.LOG PQhhmmss.TXT history.tsv PELLORA_HISTORY \
+  PELLORA_LPT1 PELLORA_LPT2 "man pellora"; do
   grep -qF "$text" "$dir/answer.txt" || fail "--help does not name $text"
 done
 

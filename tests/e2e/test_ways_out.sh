@@ -87,7 +87,8 @@ for name in to_answer to_press_enter to_print_menu to_summary; do
 done
 
 # Signals from outside while a question waits for its answer: no key wait, the end at once.
-for case in "HUP|129" "INT|0" "TERM|143"; do
+# Each signal that ends the program gives the terminal back, those without a use here too.
+for case in "HUP|129" "INT|0" "TERM|143" "QUIT|131" "USR1|138" "ALRM|142" "RTMIN+2|164"; do
   dir=$(pool_dir)
   start_pellora "$dir"
   wait_for "Enter your option?" || finish
@@ -96,6 +97,17 @@ for case in "HUP|129" "INT|0" "TERM|143"; do
   expect_clean_end "$dir" "${case#*|}" "SIG${case%%|*}"
   screen_text | grep -qF "Hit any key" && fail "a key wait after SIG${case%%|*}"
 done
+
+# A signal ignored when the program starts (nohup, a background job) does not end it: after it
+# the run goes on to its normal end.
+dir=$(pool_dir)
+start_pellora "$dir" "trap '' USR2;"
+wait_for "Enter your option?" || finish
+steps "${to_answer[@]}" || finish
+kill -USR2 "$(pellora_pid)"
+steps "B|Answer ? B" "Enter|Question # 2" "D|Answer ? D" "Enter|Press Enter to End" || finish
+press Enter
+expect_clean_end "$dir" 0 "an ignored SIGUSR2"
 
 # SIGTERM in the middle of a long pool read: the end at once, with the terminal restored, the
 # signal's status and no log record. The pool is 16 GiB of long empty lines, sparse on disk (a
@@ -125,6 +137,18 @@ kill -TERM "$pid"
 expect_eq "$(wait_for_exit "$dir" 10)" 143 "exit status soon after SIGTERM in a long pool read"
 expect_clean_end "$dir" 143 "SIGTERM in a long pool read"
 [ -e "$dir/PELLORA.LOG" ] && fail "a log record after SIGTERM"
+
+# SIGINT there: the end at once as after Ctrl-C, with status 0 and no log record.
+start_pellora "$dir"
+wait_for "Enter your option?" || finish
+steps "1|option? 1" || finish
+press Enter
+pid=$(pellora_pid)
+poll_until 30 reading_pool || fail "the pool read did not start"
+kill -INT "$pid"
+expect_eq "$(wait_for_exit "$dir" 10)" 0 "exit status soon after SIGINT in a long pool read"
+expect_clean_end "$dir" 0 "SIGINT in a long pool read"
+[ -e "$dir/PELLORA.LOG" ] && fail "a log record after SIGINT"
 
 # The terminal goes away under a waiting prompt: the program ends at once instead of spinning.
 for case in "kill-pane|to_answer" "kill-server|to_summary" "kill-pane|to_print_menu"; do

@@ -39,3 +39,14 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
   std::free(memory);
 }
+
+// The form without exceptions (temporary buffers of the sorts take it) pairs with the deletes
+// above, so it is replaced as well.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (size > pellora::testing::largestAllowed.load(std::memory_order_relaxed)) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}

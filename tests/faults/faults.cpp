@@ -40,16 +40,22 @@ ChildOutcome runInChild(const std::filesystem::path& dir, const ProgramScript& s
     ::alarm(limitSeconds);
     if (prepare) prepare();
     const ProgramResult result = runScripted(dir, script);
-    writeAll(pipe[1], screenText(result.finalScreen));
+    // The standard error line holds no NUL: it goes first, ended by one.
+    writeAll(pipe[1], result.standardError + '\0' + screenText(result.finalScreen));
     ::_exit(result.status);
   }
   ::close(pipe[1]);
   ChildOutcome outcome;
+  std::string sent;
   std::array<char, 4096> bytes;
   for (ssize_t n; (n = ::read(pipe[0], bytes.data(), bytes.size())) > 0;) {
-    outcome.screen.append(bytes.data(), static_cast<std::size_t>(n));
+    sent.append(bytes.data(), static_cast<std::size_t>(n));
   }
   ::close(pipe[0]);
+  if (const std::size_t end = sent.find('\0'); end != std::string::npos) {
+    outcome.standardError = sent.substr(0, end);
+    outcome.screen = sent.substr(end + 1);
+  }
   int status = 0;
   if (child > 0 && ::waitpid(child, &status, 0) == child) {
     outcome.ended = WIFEXITED(status);

@@ -14,9 +14,10 @@
 namespace pellora::testing {
 
 struct ChildOutcome {
-  bool ended = false;  // the child came back by itself before its alarm
-  int status = -1;     // the program's exit status, when it ended
-  std::string screen;  // screenText of the final screen
+  bool ended = false;         // the child came back by itself before its alarm
+  int status = -1;            // the program's exit status, when it ended
+  std::string screen;         // screenText of the final screen
+  std::string standardError;  // the line the program writes there at its end
 };
 
 // Runs the program in a child process, with `prepare` applied there first. A child still running

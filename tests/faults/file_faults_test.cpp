@@ -1,6 +1,7 @@
 // Files under faults: each ends in the message the user is meant to see, and nothing already on
 // disk is lost.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -78,6 +79,7 @@ TEST(LogFaults, AFullDiskKeepsTheEarlierRecordsAndWhatItTook) {
   ASSERT_TRUE(outcome.ended);
   EXPECT_TRUE(shows(outcome.screen, "passed this test with a 100 % grade!")) << outcome.screen;
   EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << outcome.screen;
+  EXPECT_EQ(outcome.standardError, std::string("pellora: ") + kLogFile + ": File too large\n");
   EXPECT_FALSE(shows(outcome.screen, "Press Enter to End")) << outcome.screen;
   EXPECT_EQ(dir.read(kLogFile), before + std::string(kRecord).substr(0, 30));
 }
@@ -102,10 +104,15 @@ TEST(LogFaults, AnUnwritableLogStopsAfterTheGradeAndStaysAsItWas) {
   {
     testing::UnwritableFile guard(dir.path() / kLogFile);
     if (!guard.active) GTEST_SKIP() << "no way to make a file unwritable here";
-    const std::string screen = screenText(runScripted(dir.path(), keys(kPracticeKeys)).finalScreen);
+    const auto result = runScripted(dir.path(), keys(kPracticeKeys));
+    const std::string screen = screenText(result.finalScreen);
     EXPECT_TRUE(shows(screen, "passed this test with a 100 % grade!")) << screen;
     EXPECT_TRUE(shows(screen, messageLine("Path/File access error"))) << screen;
     EXPECT_FALSE(shows(screen, "Press Enter to End")) << screen;
+    // Root is stopped by the immutable flag, another user by the permission bits.
+    EXPECT_TRUE(result.standardError == "pellora: PELLORA.LOG: Operation not permitted\n" ||
+                result.standardError == "pellora: PELLORA.LOG: Permission denied\n")
+        << result.standardError;
   }
   EXPECT_EQ(dir.read(kLogFile), before);
 }
@@ -136,6 +143,8 @@ TEST(ExamFileFaults, AFullDiskKeepsWhatItTook) {
     ASSERT_TRUE(outcome.ended) << room;
     EXPECT_EQ(outcome.status, 1) << room;
     EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << room << "\n" << outcome.screen;
+    // The size limit stands in for the full disk; standard error gives the system's own reason.
+    EXPECT_EQ(outcome.standardError, std::string("pellora: ") + kExamFile + ": File too large\n");
     EXPECT_EQ(dir.read(kExamFile), exam.substr(0, room)) << room;
   }
 }
@@ -145,6 +154,7 @@ struct PoolObstacle {
   const char* name;
   std::function<void(const fs::path&)> make;
   const char* message;
+  const char* reason;  // what the standard error line gives after "pellora: tech.txt: "
 };
 
 class PoolObstacles : public ::testing::TestWithParam<PoolObstacle> {};
@@ -159,6 +169,8 @@ TEST_P(PoolObstacles, StopWithTheirMessageAtOnce) {
     EXPECT_EQ(outcome.status, 1) << option;
     EXPECT_TRUE(shows(outcome.screen, messageLine(GetParam().message))) << option << "\n"
                                                                         << outcome.screen;
+    EXPECT_EQ(outcome.standardError, std::string("pellora: tech.txt: ") + GetParam().reason + "\n")
+        << option;
   }
   EXPECT_FALSE(dir.exists(kLogFile));
 }
@@ -166,26 +178,50 @@ TEST_P(PoolObstacles, StopWithTheirMessageAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PoolObstacles,
     ::testing::Values(
+        PoolObstacle{"Missing", [](const fs::path&) {}, "File not found", "File not found"},
         PoolObstacle{"Directory", [](const fs::path& p) { fs::create_directory(p); },
-                     "Path/File access error"},
+                     "Path/File access error", "Path/File access error"},
         // Opening a pipe for reading would wait for a writer that never comes.
         PoolObstacle{"NamedPipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
-                     "Path/File access error"},
+                     "Path/File access error", "Path/File access error"},
         // An endless stream of bytes that are all dropped would never end a line.
         PoolObstacle{"EndlessDevice", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-                     "Path/File access error"},
+                     "Path/File access error", "Path/File access error"},
         PoolObstacle{"DanglingLink",
                      [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
-                     "File not found"}),
+                     "File not found", "No such file or directory"},
+        PoolObstacle{"LinkLoop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+                     "File not found", "Too many levels of symbolic links"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Every descriptor taken: the open that fails says so on the standard error line.
+TEST(PoolFaults, NoFreeDescriptorIsFileNotFoundWithTheSystemsReason) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers test memory through a pipe of their own, which no free descriptor allows.
+  GTEST_SKIP() << "the sanitizers' checks need free descriptors";
+#endif
+  TempDir dir;
+  dir.write("tech.txt", onePool());
+  const auto outcome = runInChild(dir.path(), keys("1\r "), [] {
+    const rlimit few{32, 32};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    while (::open("/dev/null", O_RDONLY) >= 0) {
+    }
+  });
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_TRUE(shows(outcome.screen, messageLine("File not found"))) << outcome.screen;
+  EXPECT_EQ(outcome.standardError, "pellora: tech.txt: Too many open files\n");
+}
 
 TEST(PoolFaults, AnUnreadablePoolIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   TempDir dir;
   dir.write("tech.txt", onePool());
   fs::permissions(dir.path() / "tech.txt", fs::perms::none);
-  const std::string screen = screenText(runScripted(dir.path(), keys("1\r ")).finalScreen);
+  const auto result = runScripted(dir.path(), keys("1\r "));
+  const std::string screen = screenText(result.finalScreen);
   EXPECT_TRUE(shows(screen, messageLine("Path/File access error"))) << screen;
+  EXPECT_EQ(result.standardError, "pellora: tech.txt: Permission denied\n");
 }
 
 }  // namespace

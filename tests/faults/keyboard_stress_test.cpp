@@ -55,7 +55,9 @@ TEST_P(Paste, FillsOneLineRingsForTheRestAndLeavesTheNextPromptAlone) {
       << dir.read("PELLORA.LOG");
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadSizes, Paste, ::testing::Values(0, 1, 7, 4096));
+INSTANTIATE_TEST_SUITE_P(ReadSizes, Paste, ::testing::Values(0, 1, 7, 4096), [](const auto& size) {
+  return size.param == 0 ? std::string("AllAtOnce") : "BytesPerRead" + std::to_string(size.param);
+});
 
 struct Unknown {
   const char* name;

@@ -58,6 +58,16 @@ std::vector<std::string> splitAtLineEnds(const std::string& bytes) {
   return lines;
 }
 
+// The file opened and locked whole for writing, as another program would; -1 when it cannot be.
+FileDescriptor lockedByAnother(const std::filesystem::path& file) {
+  FileDescriptor other(::open(file.c_str(), O_RDWR));
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(other.get(), F_OFD_SETLK, &whole) != 0) return FileDescriptor();
+  return other;
+}
+
 TEST(OverlappingRuns, EveryLogRecordIsWholeAndNoneIsLost) {
   TempDir dir;
   dir.write("tech.txt", twentyPool());
@@ -87,6 +97,59 @@ TEST(OverlappingRuns, EveryLogRecordIsWholeAndNoneIsLost) {
     found.insert(asked);
   }
   EXPECT_EQ(found, expected);
+}
+
+TEST(OverlappingRuns, EveryHistoryLineIsWholeAndNoneIsLost) {
+  TempDir dir;
+  dir.write("tech.txt", twentyPool());
+  std::vector<ProgramScript> scripts;
+  int answers = 0;
+  for (int run = 0; run < 40; ++run) {
+    const int missed = 1 + run * 7 % kQuestions;
+    scripts.push_back(missing(missed));
+    answers += missed;
+  }
+  const std::vector<bool> ended = runTogether(dir.path(), scripts);
+  EXPECT_EQ(std::count(ended.begin(), ended.end(), true), 40);
+
+  const std::string history = dir.read("history.tsv");
+  std::vector<int> perQuestion(kQuestions + 1, 0);
+  std::size_t start = 0;
+  for (std::size_t end; (end = history.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = history.substr(start, end - start);
+    const int n = std::stoi(line.substr(23, 2));
+    ASSERT_TRUE(n >= 1 && n <= kQuestions) << line;
+    EXPECT_EQ(line.substr(0, 20), "2001-03-15T14:22:05\t");
+    EXPECT_EQ(line.substr(20, 9), questionId(n) + "\tA\tB");
+    EXPECT_EQ(line.size(), 20 + 9 + 9 + 4u) << line;  // the fingerprint and "all" after the key
+    ++perQuestion[static_cast<std::size_t>(n)];
+  }
+  EXPECT_EQ(start, history.size());
+  int lines = 0;
+  for (int n = 1; n <= kQuestions; ++n) {
+    int expected = 0;
+    for (int run = 0; run < 40; ++run) expected += 1 + run * 7 % kQuestions >= n ? 1 : 0;
+    EXPECT_EQ(perQuestion[static_cast<std::size_t>(n)], expected) << questionId(n);
+    lines += perQuestion[static_cast<std::size_t>(n)];
+  }
+  EXPECT_EQ(lines, answers);
+}
+
+TEST(OverlappingRuns, AHistoryLockedByAnotherProgramIsAWarningAndTheRunGoesOn) {
+  TempDir dir;
+  dir.write("tech.txt", twentyPool());
+  dir.write("history.tsv", "earlier\n");
+  const FileDescriptor other = lockedByAnother(dir.path() / "history.tsv");
+  ASSERT_GE(other.get(), 0);
+
+  const testing::ProgramResult result = runScripted(dir.path(), missing(2));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(screenText(result.finalScreen).find("Press Enter to End"), std::string::npos);
+  EXPECT_EQ(result.historyWarning, "pellora: warning: cannot write the answer history " +
+                                       (dir.path() / "history.tsv").string() +
+                                       ": locked by another program; the answers of this run "
+                                       "are not all in it\n");
+  EXPECT_EQ(dir.read("history.tsv"), "earlier\n");
 }
 
 // Thirty groups of four questions with texts of different lengths: each start of the clock draws
@@ -133,11 +196,8 @@ TEST(OverlappingRuns, ALogLockedByAnotherProgramIsPermissionDeniedAndStaysAsItWa
   TempDir dir;
   dir.write("tech.txt", twentyPool());
   dir.write("PELLORA.LOG", "earlier\r\n");
-  const FileDescriptor other(::open((dir.path() / "PELLORA.LOG").c_str(), O_RDWR));
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other.get(), F_OFD_SETLK, &whole), 0);
+  const FileDescriptor other = lockedByAnother(dir.path() / "PELLORA.LOG");
+  ASSERT_GE(other.get(), 0);
 
   const std::string screen = screenText(runScripted(dir.path(), missing(2)).finalScreen);
   EXPECT_NE(screen.find("\nPermission denied in module PELLORAB at address "), std::string::npos)

@@ -14,9 +14,9 @@
 
 #include "console/keyboard/console_io.h"
 #include "console/keyboard/keys.h"
-#include "console/screen/run_error.h"
 #include "console/screen/terminal.h"
 #include "fuzz_check.h"
+#include "ground/run_error.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/io/channels.h"
-#include "console/screen/run_error.h"
 #include "fuzz_check.h"
+#include "ground/run_error.h"
 #include "support/program_run.h"
 
 namespace {

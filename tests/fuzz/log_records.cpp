@@ -2,17 +2,16 @@
 // could have logged, runs and warnings come in line order, and the chance to pass stays a
 // probability.
 
-#include "pooltool/log_records.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/grade.h"
+#include "formats/log_record.h"
 #include "fuzz_check.h"
-#include "pool/grade.h"
-#include "pooltool/readiness.h"
+#include "pooltool/study/readiness.h"
 
 using pellora::fuzz::require;
 
@@ -24,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.emplace_back(bytes.substr(start, end - start));
     start = end + 2;
   }
-  const pellora::pooltool::LogReading reading = pellora::pooltool::readLogRecords(lines);
+  const pellora::LogReading reading = pellora::readLogRecords(lines);
   int previous = 0;
   std::vector<double> rates;
-  for (const pellora::pooltool::LogRun& run : reading.runs) {
+  for (const pellora::LogRun& run : reading.runs) {
     require(run.line > previous && run.line <= static_cast<int>(lines.size()),
             "runs come in line order, within the log");
     previous = run.line;
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rates.push_back(pellora::pooltool::groupMissRate(wrong, run.questions));
   }
   int warned = 0;
-  for (const pellora::pooltool::Problem& warning : reading.warnings) {
+  for (const pellora::LogWarning& warning : reading.warnings) {
     require(warning.line > warned && warning.line <= static_cast<int>(lines.size()),
             "warnings come in line order, within the log");
     warned = warning.line;

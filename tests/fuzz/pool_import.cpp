@@ -1,6 +1,6 @@
 // The import of a release and the check of a pool over arbitrary bytes: each ends with its own
-// findings, never a crash, and a pool that the import writes holds exactly its subelement
-// heading lines, its group header lines and five lines for each question.
+// findings, never a crash. A pool that the import writes is, line by line, subelement headings
+// and groups (a header and five lines for each of its questions), and the check calls it clean.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,34 +8,42 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/pool_file.h"
 #include "fuzz_check.h"
-#include "pool/pool_line.h"
-#include "pooltool/check.h"
-#include "pooltool/figure_pages.h"
-#include "pooltool/import.h"
+#include "pooltool/check/check.h"
+#include "pooltool/import/figure_pages.h"
+#include "pooltool/import/import.h"
 
 namespace {
 
 using pellora::fuzz::require;
 
-struct LineCount {
-  std::size_t all = 0;
-  std::size_t headings = 0;  // subelement headings, each just before a group header
+struct Outline {
+  std::size_t headers = 0;
+  std::size_t records = 0;
+  std::size_t strays = 0;  // lines that are neither a heading nor part of a group
 };
 
-LineCount countLines(std::string_view pool) {
+// Reads the pool as the program's formats say it is laid out.
+Outline outlineOf(std::string_view pool) {
   std::vector<std::string_view> lines;
-  for (std::size_t start = 0, end = pool.find("\r\n"); end != std::string_view::npos;
-       start = end + 2, end = pool.find("\r\n", start)) {
+  for (std::size_t start = 0, end = pool.find(pellora::kLineEnd); end != std::string_view::npos;
+       start = end + pellora::kLineEnd.size(), end = pool.find(pellora::kLineEnd, start)) {
     lines.push_back(pool.substr(start, end - start));
   }
-  LineCount count{lines.size(), 0};
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].starts_with("SUBELEMENT ") && pellora::isGroupHeader(lines[i + 1])) {
-      ++count.headings;
+  Outline outline;
+  for (std::size_t i = 0; i < lines.size();) {
+    if (pellora::isGroupHeader(lines[i])) {
+      ++outline.headers;
+      const auto size = static_cast<std::size_t>(pellora::groupSize(lines[i]));
+      outline.records += size;
+      i += 1 + size * pellora::kLinesPerRecord;
+    } else {
+      if (!pellora::readSubelementHeading(lines[i])) ++outline.strays;
+      ++i;
     }
   }
-  return count;
+  return outline;
 }
 
 }  // namespace
@@ -45,19 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pellora::pooltool::ImportResult result = pellora::pooltool::importOfficial(bytes);
   if (result.converted()) {
     const auto& report = result.report;
-    const LineCount lines = countLines(result.pool);
-    require(lines.all == lines.headings + static_cast<std::size_t>(report.groups) +
-                             5 * static_cast<std::size_t>(report.questions),
+    const Outline outline = outlineOf(result.pool);
+    require(outline.strays == 0 && outline.headers == static_cast<std::size_t>(report.groups) &&
+                outline.records == static_cast<std::size_t>(report.questions),
             "a written pool is its headings, its headers and five lines per question");
     require(result.pool.size() >= 2 && result.pool.ends_with("\r\n"),
             "every line of a written pool ends in CR LF");
     require(report.figureIds.size() == report.figureNames.size(),
             "each question that refers to a figure has its figure's name");
-    pellora::pooltool::checkPool(result.pool);
+    const pellora::pooltool::CheckResult checked = pellora::pooltool::checkPool(result.pool);
+    require(checked.clean(), "every pool the import writes is one the check calls clean");
   } else {
     require(result.pool.empty(), "nothing is written when the release has a fault");
   }
   pellora::pooltool::checkPool(bytes);
-  pellora::pooltool::figurePages({std::string(bytes)}, {"T-1"});
+  pellora::pooltool::planFigures(pellora::pooltool::figurePages({std::string(bytes)}),
+                                 {"T-1", "E6-2"});
   return 0;
 }

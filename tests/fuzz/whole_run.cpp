@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen/run_error.h"
 #include "fuzz_check.h"
+#include "ground/run_error.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
 

@@ -1,10 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "console/io/channels.h"
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
 #include "support/replaced_calls.h"
@@ -395,6 +397,27 @@ TEST_F(ChannelWrite, CloseAllClosesTheRestAfterAFailureAndReportsTheFirst) {
   EXPECT_EQ(dir.read("ONE.TXT"), std::string(10, '1'));
   EXPECT_EQ(dir.read("TWO.TXT"), "2");
   EXPECT_EQ(dir.read("THREE.TXT"), std::string(10, '3'));
+}
+
+// SIGINT while another program holds the file: the wait for the lock ends at once as a break.
+TEST_F(ChannelWrite, ASignalToEndCutsTheLockWaitShort) {
+  dir.write("PELLORA.LOG", "earlier\r\n");
+  const FileDescriptor other(::open((dir.path() / "PELLORA.LOG").c_str(), O_RDWR));
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other.get(), F_OFD_SETLK, &whole), 0);
+  table.lockTimeout = std::chrono::seconds(60);
+  int asked = 0;
+  table.endSignal = [&asked] { return ++asked > 1 ? SIGINT : 0; };
+  try {
+    openChannel(table, "pellora.log", kPoolChannel, ChannelMode::Append);
+    FAIL() << "opened a file another program holds";
+  } catch (const KeyboardBreak& reason) {
+    EXPECT_EQ(reason.signal, SIGINT);
+  }
+  EXPECT_EQ(table.open[kPoolChannel], nullptr);
+  EXPECT_EQ(dir.read("PELLORA.LOG"), "earlier\r\n");
 }
 
 }  // namespace

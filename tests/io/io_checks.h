@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 
 namespace pellora::testing {
 

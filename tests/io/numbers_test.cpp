@@ -1,4 +1,4 @@
-#include "console/io/numbers.h"
+#include "ground/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/io/clock.h"
-#include "console/io/random.h"
+#include "ground/random.h"
 #include "io/io_checks.h"
 #include "support/fixed_clock.h"
 

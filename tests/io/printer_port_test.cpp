@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "console/io/channels.h"
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
 
@@ -102,18 +103,30 @@ TEST_F(PrinterPort, BackspaceMovesTheColumnBack) {
 }
 
 TEST_F(PrinterPort, UnavailablePorts) {
-  dir.write("plain", "");
   const std::string missing = (dir.path() / "missing").string();
-  const std::string plain = (dir.path() / "plain").string();
+  const std::string folder = dir.path().string();
   lpt2.dropReader();
-  const PrinterPaths cases[] = {{missing, ""}, {plain, ""}, {"", ""}, {lpt2.path(), ""}};
+  const PrinterPaths cases[] = {{missing, ""}, {folder, ""}, {"", ""}, {lpt2.path(), ""}};
   for (const PrinterPaths& paths : cases) {
     ChannelTable ports{paths};
     EXPECT_EQ(raisedBy([&] { openChannel(ports, "LPT1:BIN", kExamChannel, ChannelMode::Write); }),
               ErrorKind::DeviceUnavailable)
-        << paths.lpt1;
+        << paths.lpt1.device;
     EXPECT_EQ(ports.open[kExamChannel], nullptr);
   }
+  EXPECT_FALSE(std::filesystem::exists(missing));  // a mistyped device path makes no file
+}
+
+// A port named after a file that exists writes the file, emptied first; a missing one is not made.
+TEST_F(PrinterPort, AnExistingFileStandsInForThePrinter) {
+  dir.write("printer.txt", "an older and longer exam");
+  ChannelTable ports{{(dir.path() / "printer.txt").string(), ""}};
+  openChannel(ports, "LPT1:BIN", kExamChannel, ChannelMode::Write);
+  ChannelSink sink = channelSink(ports, kExamChannel);
+  sink.writeByte('x');
+  sink.writeByte(13);
+  closeChannel(ports, kExamChannel);
+  EXPECT_EQ(dir.read("printer.txt"), "x\r");
 }
 
 TEST_F(PrinterPort, ReaderGoneIsUnavailableAndDoesNotEndTheProcess) {
@@ -130,6 +143,24 @@ TEST_F(PrinterPort, FullDeviceIsOutOfPaper) {
   openChannel(ports, "LPT1:BIN", kExamChannel, ChannelMode::Write);
   EXPECT_EQ(raisedBy([&] { channelSink(ports, kExamChannel).writeByte('x'); }),
             ErrorKind::OutOfPaper);
+}
+
+// SIGINT while a printer takes nothing: the wait ends at once as a break, long before the
+// printer's timeout.
+TEST_F(PrinterPort, ASignalToEndCutsTheWaitShort) {
+  ChannelTable ports{{lpt1.path(), "", std::chrono::seconds(60)}};
+  int asked = 0;
+  ports.endSignal = [&asked] { return ++asked > 1 ? SIGINT : 0; };
+  openChannel(ports, "LPT1:BIN", kExamChannel, ChannelMode::Write);
+  ChannelSink sink = channelSink(ports, kExamChannel);
+  // More than the pipe holds, which its reader never takes.
+  const std::string bytes(1 << 20, 'x');
+  try {
+    sink.writeBytes(bytes);
+    FAIL() << "every byte was taken";
+  } catch (const KeyboardBreak& reason) {
+    EXPECT_EQ(reason.signal, SIGINT);
+  }
 }
 
 }  // namespace

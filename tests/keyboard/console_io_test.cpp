@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/keyboard/line_editor.h"
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 #include "support/grid_text.h"
 #include "support/key_values.h"
 #include "support/memory_terminal.h"
@@ -272,6 +272,14 @@ TEST(SmallTerminal, CtrlCEndsAtOnceAndDropsWhatCameBefore) {
   EXPECT_EQ(readKey(io), ch(3));
   EXPECT_TRUE(io.pendingKeys.empty());
   EXPECT_EQ(terminal.screen, kSmallNotice);
+}
+
+TEST(SmallTerminal, TheEndWithTheNoticeStandingLeavesTheCursorOnAFreshLine) {
+  ResizingTerminal terminal({20, 60}, {{"\x03", {}}});
+  ConsoleIo io(terminal);
+  EXPECT_EQ(readKey(io), ch(3));
+  finishScreen(io);
+  EXPECT_EQ(terminal.screen, std::string(kSmallNotice) + "\r\n");
 }
 
 TEST(SmallTerminal, LargeEnoughAgainDrawsTheWholeScreenThenHandsOutTheKeys) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/key_values.h"
 
 namespace pellora {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {kUnknown, kUnknown}},                  // Alt with a letter
         DecodeCase{"\x1b\xc3\xa9z", {kUnknown, ch('z')}},  // Alt with a non-ASCII letter
         DecodeCase{"\x1b[1\rq", {kUnknown, named(KeyName::Enter), ch('q')}},  // broken off
-        DecodeCase{"\x1b\x1b[A", {named(KeyName::Escape), named(KeyName::Up)}}));
+        DecodeCase{"\x1b\x1b[A", {named(KeyName::Escape), named(KeyName::Up)}}),
+    testing::namedByText(&DecodeCase::bytes));
 
 TEST(KeyDecoder, ALoneEscIsDecidedBySilenceOnly) {
   KeyDecoder decoder;

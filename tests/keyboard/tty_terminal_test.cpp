@@ -13,7 +13,10 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+
+#include "console/picture/terminal_replies.h"
 
 namespace pellora {
 namespace {
@@ -185,6 +188,7 @@ TEST(TtyTerminal, RawModeWhileItLastsThenTheModesAsTheyWere) {
     const termios raw = pty.modes();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(raw.c_oflag & ONLCR, 0u);
     EXPECT_EQ(raw.c_cc[VMIN], 1);
     EXPECT_EQ(raw.c_cc[VTIME], 0);
     EXPECT_FALSE(terminal.lineFeedIsEnter());
@@ -195,9 +199,86 @@ TEST(TtyTerminal, RawModeWhileItLastsThenTheModesAsTheyWere) {
            terminal.readInput(bytes, std::chrono::seconds(5)) == InputStatus::Bytes) {
     }
     EXPECT_EQ(bytes, "\x03\r");
+    // A line move reaches the terminal as it was sent, its carriage return once.
+    terminal.writeScreen("a\r\nb");
   }
   EXPECT_TRUE(sameModes(pty.modes(), before));
-  EXPECT_EQ(drain(pty.master), kStartThenRestore);
+  EXPECT_EQ(drain(pty.master),
+            std::string(kTerminalStart).append("a\r\nb").append(kTerminalRestore));
+}
+
+struct PictureAnswer {
+  const char* name;
+  std::string answer;  // what the terminal has sent when it is asked
+  PictureProtocol protocol;
+};
+
+// Cases are named by their names in the test list.
+void PrintTo(const PictureAnswer& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PictureQueries : public ::testing::TestWithParam<PictureAnswer> {};
+
+// The queries go out once; the answers are read before the first key and are no keys.
+TEST_P(PictureQueries, AreAnsweredBeforeTheFirstKey) {
+  PseudoTerminal pty;
+  TtyTerminal terminal(pty.setup());
+  const std::string typed = "x" + GetParam().answer + "y";
+  ASSERT_EQ(::write(pty.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  terminal.askForPictures(std::chrono::seconds(5));
+  terminal.askForPictures(std::chrono::seconds(5));
+  EXPECT_EQ(terminal.pictureSupport().protocol, GetParam().protocol);
+  std::string keys;
+  EXPECT_EQ(terminal.readInput(keys, kNoWait), InputStatus::Bytes);
+  EXPECT_EQ(keys, "xy");
+  EXPECT_EQ(drain(pty.master), std::string(kTerminalStart).append(kPictureQueries));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PictureQueries,
+    ::testing::Values(PictureAnswer{"Kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+                                    PictureProtocol::Kitty},
+                      PictureAnswer{"Sixel", "\x1b[6;20;10t\x1b[?63;4;22c", PictureProtocol::Sixel},
+                      PictureAnswer{"TextOnly", "\x1b[?1;2c", PictureProtocol::None}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PictureQueries, ATerminalThatAnswersNothingIsATextTerminalAndALateAnswerIsNoKey) {
+  PseudoTerminal pty;
+  TtyTerminal terminal(pty.setup());
+  terminal.askForPictures(std::chrono::milliseconds(20));
+  EXPECT_EQ(terminal.pictureSupport().protocol, PictureProtocol::None);
+  ASSERT_EQ(::write(pty.master, "\x1b[?62;4cz", 9), 9);
+  std::string keys;
+  EXPECT_EQ(terminal.readInput(keys, std::chrono::seconds(5)), InputStatus::Bytes);
+  EXPECT_EQ(keys, "z");
+}
+
+TEST(PictureQueries, AreNotAskedWhenKeysComeFromAPipe) {
+  Pipe input, output;
+  {
+    TtyTerminal terminal(pipeSetup(input, output));
+    terminal.askForPictures(std::chrono::seconds(5));
+    EXPECT_EQ(terminal.pictureSupport().protocol, PictureProtocol::None);
+  }
+  output.closeWrite();
+  EXPECT_EQ(drain(output.read), kStartThenRestore);
+}
+
+// Runs `session` with a terminal session on `pty` in a child process that leaves no core file;
+// the child's wait status, or -1 when it could not be run.
+template <typename Session>
+int statusOfSession(const PseudoTerminal& pty, Session session) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    TtyTerminal terminal(pty.setup());
+    std::_Exit(session(terminal));
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
 }
 
 // Ended from outside or by a crash, wherever the program is: the terminal back, then the
@@ -207,22 +288,61 @@ class FatalSignal : public ::testing::TestWithParam<int> {};
 TEST_P(FatalSignal, RestoresTheTerminalBeforeDying) {
   PseudoTerminal pty;
   const termios before = pty.modes();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    TtyTerminal terminal(pty.setup());
+  const int status = statusOfSession(pty, [](TtyTerminal&) {
     ::raise(GetParam());
-    std::_Exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return 0;  // not reached
+  });
+  ASSERT_NE(status, -1);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), GetParam());
   EXPECT_TRUE(sameModes(pty.modes(), before));
   EXPECT_EQ(drain(pty.master), kStartThenRestore);
 }
+
+// While a print job holds them, SIGTERM and SIGHUP are noted as a break is, so that the program
+// ends through its stop, which cancels the job; a crash still ends it at once, and once the hold
+// is let go the signal ends the process again.
+struct HeldSignalCase {
+  int signal;
+  bool heldAtTheSignal;
+  bool noted;  // otherwise the process ends by the signal
+};
+
+void PrintTo(const HeldSignalCase& c, std::ostream* out) {
+  *out << sigabbrev_np(c.signal) << (c.heldAtTheSignal ? " held" : " let go");
+}
+
+class HeldSignal : public ::testing::TestWithParam<HeldSignalCase> {};
+
+TEST_P(HeldSignal, IsNotedOnlyWhileHeldAndNoCrash) {
+  PseudoTerminal pty;
+  const int status = statusOfSession(pty, [](TtyTerminal& terminal) {
+    terminal.holdEndingSignals(true);
+    if (!GetParam().heldAtTheSignal) terminal.holdEndingSignals(false);
+    ::raise(GetParam().signal);
+    std::string bytes;
+    const bool closed = terminal.readInput(bytes, kNoWait) == InputStatus::Closed;
+    return closed && terminal.endSignal() == GetParam().signal ? 0 : 1;
+  });
+  ASSERT_NE(status, -1);
+  if (GetParam().noted) {
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldSignal,
+                         ::testing::Values(HeldSignalCase{SIGTERM, true, true},
+                                           HeldSignalCase{SIGHUP, true, true},
+                                           HeldSignalCase{SIGSEGV, true, false},
+                                           HeldSignalCase{SIGTERM, false, false}),
+                         [](const auto& test) {
+                           return std::string(sigabbrev_np(test.param.signal)) +
+                                  (test.param.heldAtTheSignal ? "Held" : "LetGo");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EndAndCrash, FatalSignal, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV),
                          [](const auto& signal) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "support/case_names.h"
+
 namespace pellora {
 namespace {
 
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"&H1G", Status::Bad}, NumberCase{"&8", Status::Bad},
                       NumberCase{"1E39", Status::Error}, NumberCase{"-1E39", Status::Error},
                       NumberCase{std::string(60, '9'), Status::Error},
-                      NumberCase{"&H10000", Status::Error}));
+                      NumberCase{"&H10000", Status::Error}),
+    testing::namedByText(&NumberCase::line));
 
 TEST(ReadTypedNumber, OverflowIsTheError) {
   EXPECT_EQ(readTypedNumber("1E39").error, ErrorKind::Overflow);
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StringCase{"b,c", std::nullopt}, StringCase{"b,", std::nullopt},
                       StringCase{"\"a,b\"", "a,b"}, StringCase{" \" a \"  ", " a "},
                       StringCase{"\"open", "open"}, StringCase{"\"a\" x", std::nullopt},
-                      StringCase{"\"a\",", std::nullopt}, StringCase{"a\"b", "a\"b"}));
+                      StringCase{"\"a\",", std::nullopt}, StringCase{"a\"b", "a\"b"}),
+    testing::namedByText(&StringCase::line));
 
 }  // namespace
 }  // namespace pellora

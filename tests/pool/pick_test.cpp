@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/io/random.h"
+#include "ground/random.h"
 #include "pool/group_scan.h"
 #include "support/memory_lines.h"
 
@@ -92,8 +92,8 @@ TEST(ScanToNextDrawn, DrawsAtHeadersAndPassesOverEveryOtherLine) {
   RandomGenerator random{kDrawsLast};
   QuestionRecord drawn;
   std::vector<std::string> picked;
-  while (!pool.atEnd()) {
-    if (scanToNextDrawn(pool, random, drawn)) {
+  for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
+    if (draw == GroupDraw::Question) {
       picked.push_back(drawn.questionLine + " / " + drawn.answers[0] + " " + drawn.answers[3]);
     }
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pool/pool_line.h"
+#include "formats/pool_file.h"
 
 namespace pellora {
 namespace {

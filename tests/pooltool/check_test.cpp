@@ -1,6 +1,6 @@
 // The layout check of pool files: a clean pool, and one broken pool for each kind of problem.
 
-#include "pooltool/check.h"
+#include "pooltool/check/check.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,11 @@ TEST(CheckPool, SubelementHeadingsBetweenGroupsAreClean) {
                               << result.problems.front().what;
   EXPECT_EQ(result.groups, 2);
   EXPECT_EQ(result.questions, 3);
+}
+
+// Before a line that is neither header nor question, the mark changes nothing.
+TEST(CheckPool, ByteOrderMarkBeforeATitleIsClean) {
+  EXPECT_TRUE(checkPool("\xEF\xBB\xBF" + joined(cleanLines(), "\r\n")).clean());
 }
 
 TEST(CheckPool, LastLineWithoutLineEndIsClean) {
@@ -110,6 +115,13 @@ std::string withInserted(std::size_t index, const std::string& text) {
   return joined(lines, "\r\n");
 }
 
+// The clean pool from its first header on, with no title before it.
+std::string withoutTitle() {
+  std::vector<std::string> lines = cleanLines();
+  lines.erase(lines.begin(), lines.begin() + 2);
+  return joined(lines, "\r\n");
+}
+
 // Two lines of notes, for a stray run of more than one line.
 std::string withInsertedText() {
   return "a note\r\n";
@@ -161,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Ctrl-Z"},
         BrokenCase{"DuplicateId", withLine(14, "G1A01|D Question again?"), 15,
                    "duplicate id G1A01 (first at line 4)"},
-        BrokenCase{"CarriageReturnAlone", withLine(0, "Sample\rpool"), 1, "carriage return"}),
+        BrokenCase{"CarriageReturnAlone", withLine(0, "Sample\rpool"), 1, "carriage return"},
+        // And what it hides: the first header, so that its records follow none.
+        BrokenCase{"ByteOrderMarkBeforeAHeader", "\xEF\xBB\xBF" + withoutTitle(), 1,
+                   "starts with a byte order mark (the bytes EF BB BF)", 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CheckPool, WholeFileOfLineFeedsIsOneProblem) {

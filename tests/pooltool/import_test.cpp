@@ -1,6 +1,6 @@
 // Import of official releases: the fixture in the published layout, and releases that must fail.
 
-#include "pooltool/import.h"
+#include "pooltool/import/import.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "pool/pool_line.h"
-#include "pooltool/check.h"
+#include "formats/pool_file.h"
+#include "pooltool/check/check.h"
 
 namespace pellora::pooltool {
 namespace {
@@ -82,6 +82,23 @@ TEST(ImportRelease, NamesTheQuestionWithoutItsSeparator) {
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0].line, 56);
   EXPECT_NE(result.warnings[0].what.find("T1B01"), std::string::npos);
+}
+
+// The pool starts at its first whole question: a first question that lost an answer would go
+// with the errata before it, unsaid.
+TEST(ImportRelease, AFirstQuestionCutShortIsNamed) {
+  std::string release = fixture("tech_release.txt");
+  const std::string lost = "C. Ten years\n";
+  ASSERT_NE(release.find(lost), std::string::npos);
+  release.erase(release.find(lost), lost.size());
+  const ImportResult result = importOfficial(release);
+  ASSERT_TRUE(result.converted());
+  EXPECT_EQ(result.report.questions, 6);
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_EQ(result.warnings[0].line, 21);
+  EXPECT_EQ(result.warnings[0].what,
+            "question T1A01 is left out: the pool starts at its first whole question, line 28, "
+            "and holds no other question of this id (are its answers whole?)");
 }
 
 TEST(ImportRelease, SameResultFromCrLfAndFromWindows1252) {
@@ -188,6 +205,23 @@ TEST(ImportRelease, AnswerWithBracketInPositionFiveIsNotAHeader) {
   EXPECT_EQ(result.warnings[0].line, 5);
 }
 
+// The practice scan would ask such an answer as a question: the import mends it as it mends a
+// "[" in position 5, and the pool it writes is clean.
+TEST(ImportRelease, AnswerWithBarInPositionSixIsNotAQuestion) {
+  const ImportResult result = importOfficial(
+      release("T1A01 (A)\nQuestion?\nA. 12 ft| 3 ft\nB. b\nC. abcd[|x]\nD. d\n~~\n"));
+  ASSERT_TRUE(result.converted());
+  EXPECT_NE(result.pool.find("\r\n12 ft\xb3 3 ft\r\n"), std::string::npos) << result.pool;
+  EXPECT_NE(result.pool.find("\r\nabcd(\xb3x)\r\n"), std::string::npos) << result.pool;
+  ASSERT_EQ(result.warnings.size(), 3u);
+  EXPECT_EQ(result.warnings[0].line, 5);
+  EXPECT_NE(result.warnings[0].what.find("\"|\" in position 6"), std::string::npos);
+  EXPECT_EQ(result.warnings[1].line, 7);
+  EXPECT_EQ(result.warnings[2].line, 7);
+  const CheckResult checked = checkPool(result.pool);
+  EXPECT_TRUE(checked.clean()) << checked.problems.front().what;
+}
+
 TEST(ImportRelease, SubelementGroupCountIsCompared) {
   const ImportResult result = importOfficial(
       "SUBELEMENT T1 - RULES [2 Exam Questions - 2 Groups]\n" + release(kGoodQuestion));
@@ -235,6 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "SUBELEMENT T1 - RULES\nT1A Terms\n" + question("T1A01") +
                            "SUBELEMENT T1 - RULES (continued)\nT1B Logs\n" + question("T1B01"),
                        {"SUBELEMENT T1 - RULES", "T1A [    1] Terms", "T1B [    1] Logs"}},
+        SubelementCase{"InTheOneFormWhateverTheReleaseWrites",
+                       "Subelement T1: RULES\nT1A Terms\n" + question("T1A01") +
+                           "SuBELEMENT T2 SIGNALS\nT2A Tones\n" + question("T2A01"),
+                       {"SUBELEMENT T1 - RULES", "T1A [    1] Terms", "SUBELEMENT T2 - SIGNALS",
+                        "T2A [    1] Tones"}},
         SubelementCase{"WithoutAnIdLeftOut",
                        "SUBELEMENT RULES\nT1A Terms\n" + question("T1A01"),
                        {"T1A [    1] Terms"}},

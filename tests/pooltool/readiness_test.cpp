@@ -1,14 +1,14 @@
 // The chance to pass, the element of a run, and the word wrap of the review sheet.
 
-#include "pooltool/readiness.h"
+#include "pooltool/study/readiness.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "pool/grade.h"
+#include "formats/grade.h"
 #include "pooltool/output_style.h"
-#include "pooltool/study_runs.h"
+#include "pooltool/study/study_runs.h"
 
 namespace pellora::pooltool {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "console/io/clock.h"
-#include "console/io/random.h"
 #include "fixture.h"
-#include "pool/pool_line.h"
-#include "pooltool/check.h"
-#include "pooltool/import.h"
+#include "formats/pool_file.h"
+#include "ground/random.h"
+#include "pooltool/check/check.h"
+#include "pooltool/import/import.h"
 #include "support/fixed_clock.h"
 #include "support/program_run.h"
 

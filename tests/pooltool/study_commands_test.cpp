@@ -3,20 +3,23 @@
 // and one that cannot, a record cut short, a Questions= 0 record, a line of foreign text and a
 // Ctrl-Z at the end.
 
-#include "pooltool/study_commands.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "pool/pool_line.h"
-#include "pooltool/check.h"
+#include "formats/pool_file.h"
+#include "pool/figure_file.h"
+#include "pooltool/check/check.h"
+#include "pooltool/command_table.h"
 #include "pooltool/fixture.h"
-#include "pooltool/import.h"
-#include "pooltool/study_pool.h"
+#include "pooltool/import/import.h"
+#include "pooltool/study/study_pool.h"
+#include "support/bounded_run.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
 
@@ -24,6 +27,8 @@ namespace pellora::pooltool {
 namespace {
 
 using pellora::testing::cellsText;
+using pellora::testing::endsWithin;
+using pellora::testing::poolBytes;
 using pellora::testing::ProgramResult;
 using pellora::testing::ProgramScript;
 using pellora::testing::rowTextTrimmed;
@@ -58,34 +63,45 @@ class StudyCommands : public ::testing::Test {
       ASSERT_FALSE(dir.read(name).empty()) << name;
     }
     dir.write("PELLORA.LOG", fixture("study.log"));
+    // The commands read the answer history too: this test's own, never the user's or a file
+    // that other tests write.
+    const char* before = std::getenv("PELLORA_HISTORY");
+    if (before != nullptr) savedHistory = before;
+    ::setenv("PELLORA_HISTORY", path("history.tsv").c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedHistory) {
+      ::setenv("PELLORA_HISTORY", savedHistory->c_str(), 1);
+    } else {
+      ::unsetenv("PELLORA_HISTORY");
+    }
   }
 
   std::string path(const std::string& name) const { return (dir.path() / name).string(); }
 
-  template <typename Command>
-  Output run(Command command, std::vector<std::string> args) {
+  // The command as the tool runs it from its command line.
+  static Output run(const std::string& command, std::vector<std::string> args,
+                    const OutputStyle& style = {}) {
+    args.insert(args.begin(), command);
     std::ostringstream out;
     std::ostringstream err;
     Output result;
-    result.status = command(args, out, err);
+    result.status = runTool(args, out, err, style);
     result.out = out.str();
     result.err = err.str();
     return result;
   }
 
   Output progress(std::vector<std::string> args, OutputStyle style = {}) {
-    return run([&](const auto& a, auto& o, auto& e) { return runProgress(a, o, e, style); },
-               std::move(args));
+    return run("progress", std::move(args), style);
   }
   Output review(std::vector<std::string> args, OutputStyle style = {}) {
-    return run([&](const auto& a, auto& o, auto& e) { return runReview(a, o, e, style); },
-               std::move(args));
+    return run("review", std::move(args), style);
   }
-  Output drill(std::vector<std::string> args) {
-    return run([](const auto& a, auto& o, auto& e) { return runDrill(a, o, e); }, std::move(args));
-  }
+  Output drill(std::vector<std::string> args) { return run("drill", std::move(args)); }
 
   TempDir dir;
+  std::optional<std::string> savedHistory;
 };
 
 bool contains(const std::string& text, const std::string& part) {
@@ -151,6 +167,22 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(contains(missing.err, "gone.log: File not found")) << missing.err;
   EXPECT_TRUE(missing.out.empty());
+
+  // A directory that is not one is a mistake, not a directory without runs.
+  for (const std::string& notADirectory : {path("tech.txt"), path("gone")}) {
+    const Output refused = progress({notADirectory});
+    EXPECT_EQ(refused.status, 2) << notADirectory;
+    EXPECT_TRUE(contains(refused.err, "cannot read " + notADirectory + ": ")) << refused.err;
+  }
+
+  // A directory where nothing was practised yet, as just after the import: no run, no error.
+  std::filesystem::remove(path("PELLORA.LOG"));
+  for (const Output& fresh : {progress({dir.path().string()}), review({dir.path().string()})}) {
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_TRUE(contains(fresh.out, "pellora.log is not there yet: no run in this directory"))
+        << fresh.out;
+    EXPECT_EQ(fresh.err, "");
+  }
 }
 
 TEST_F(StudyCommands, ACtrlZInsideTheLogEndsItsReadingWithAWarning) {
@@ -185,6 +217,29 @@ TEST_F(StudyCommands, ReviewNamesEveryMissedQuestionWithItsMarkedAnswer) {
     EXPECT_TRUE(contains(result.out, marked)) << marked << '\n' << result.out;
   }
   for (const std::string& line : linesOf(result.out)) EXPECT_LE(line.size(), 40u) << line;
+}
+
+// Under each question that cites a figure, the figure's file beside the pool, or that it has none.
+TEST_F(StudyCommands, ReviewNamesTheFigureFileOfEachQuestionThatCitesOne) {
+  dir.write("tech.txt",
+            poolBytes({"T1A [    3] Figures", "T1A01|B What does figure T-1 show?", "a", "b", "c",
+                       "d", "T1A02|A Which noise figure did the club preamp show?", "a", "b", "c",
+                       "d", "T1A03|C Which part of figure T-2 is it?", "a", "b", "c", "d"}));
+  std::filesystem::create_directories(dir.path() / "Figures");
+  dir.write("Figures/t-1.png", "picture");
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 3   Grade= 0%   Incorrect Questions:\r\n"
+            "T1A01 T1A02 T1A03 \r\n\r\n");
+  const Output result = review({dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, "  Figure T-1: " + path("Figures/t-1.png") + "\n"))
+      << result.out;
+  EXPECT_TRUE(contains(result.out, "  Figure T-2: not found (" + path("figures/T-2.png") + ")\n"))
+      << result.out;
+  // One figure line each for T1A01 and T1A03; the noise figure cites none.
+  std::size_t lines = 0;
+  for (const std::string& line : linesOf(result.out)) lines += line.starts_with("  Figure ");
+  EXPECT_EQ(lines, 2u) << result.out;
 }
 
 TEST_F(StudyCommands, ReviewNamesAnIdThePoolNoLongerHolds) {
@@ -233,6 +288,41 @@ TEST_F(StudyCommands, PoolsAreReadWithTheirHeadingsAndTextInTheLocalesCharacterS
   EXPECT_TRUE(contains(chart.out, "   0%  " + std::string(37, ' ') + "|\n")) << chart.out;
 }
 
+// A run whose misses name no element: its ids are in no pool, which progress says, rather than
+// taking it for a run without misses.
+TEST_F(StudyCommands, ProgressSaysWhenMissedIdsAreInNoPool) {
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 10   Grade= 50%   Incorrect Questions:\r\n"
+            "Q1A01 Q1A02 Q2B01 Q2B02 Q3C01 \r\n\r\n");
+  const Output result = progress({dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out,
+                       "Runs whose missed ids are not in any pool\n"
+                       "  12-22-2026 14:22:05   Questions= 10   Grade= 50%   missed Q1A01 Q1A02 "
+                       "Q2B01 and 2 more\n"))
+      << result.out;
+  EXPECT_FALSE(contains(result.out, "Runs with no misses")) << result.out;
+}
+
+// A crafted record of very many misses, each id once: review lists them all, in time that grows
+// with the record's length (each id once, not each against all before it).
+TEST_F(StudyCommands, ReviewOfARecordOfVeryManyMissesEnds) {
+  constexpr int kIds = 400000;
+  constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string ids;
+  for (int n = 0; n < kIds; ++n) {
+    ids += 'T';
+    for (int place = 46656; place > 0; place /= 36) ids += kDigits[(n / place) % 36];
+    ids += ' ';
+  }
+  dir.write("PELLORA.LOG", "12-22-2026 14:22:05   Questions= " + std::to_string(kIds) +
+                               "   Grade= 0%   Incorrect Questions:\r\n" + ids + "\r\n\r\n");
+  EXPECT_TRUE(endsWithin(std::chrono::seconds(60), [&] {
+    const Output result = review({dir.path().string()});
+    return result.status == 0 && contains(result.out, std::to_string(kIds) + " questions") ? 0 : 1;
+  }));
+}
+
 TEST_F(StudyCommands, ProgressNamesTheSubelementsOfAnImportedPool) {
   const ImportResult imported = importOfficial(fixture("tech_release.txt"));
   ASSERT_TRUE(imported.converted());
@@ -262,8 +352,9 @@ std::vector<std::string> idsOf(const std::string& bytes) {
 // The subelements of a pool's heading lines, in order.
 std::vector<std::string> subelementsHeadedIn(const std::string& bytes) {
   std::vector<std::string> subelements;
-  for (const std::string& line : linesOf(bytes)) {
-    if (line.starts_with("SUBELEMENT ")) subelements.push_back(line.substr(11, 2));
+  for (std::string line : linesOf(bytes)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const auto heading = readSubelementHeading(line)) subelements.push_back(heading->id);
   }
   return subelements;
 }
@@ -324,6 +415,10 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
                                          (c.groups == 1 ? " group" : " groups")))
         << result.out;
     EXPECT_TRUE(contains(result.out, "cd " + out + " && pellora, then option 1")) << result.out;
+    EXPECT_TRUE(contains(result.out, c.groups == 1 ? "one question from this group.\n"
+                                                   : "one question from each of these " +
+                                                         std::to_string(c.groups) + " groups.\n"))
+        << result.out;
     const std::string pool = dir.read(name + "/tech.txt");
     const CheckResult check = checkPool(pool);
     EXPECT_TRUE(check.clean()) << pool;
@@ -332,6 +427,67 @@ TEST_F(StudyCommands, DrillPoolsHoldTheChosenQuestionsAndThePracticeRunAsksThem)
     EXPECT_EQ(subelementsHeadedIn(pool), c.subelements) << pool;
     EXPECT_EQ(askedByPracticeAll(out, pool), c.ids);
   }
+}
+
+// A pool named in another case than the program's: the drill pool bears the name the program
+// opens, in place of older pools of that name in any case, and the program asks its questions.
+TEST_F(StudyCommands, DrillWritesThePoolUnderTheNameTheProgramOpens) {
+  std::filesystem::create_directory(path("src"));
+  std::filesystem::create_directory(path("out"));
+  dir.write("src/TECH.TXT", sample("tech.txt"));
+  for (const char* older : {"out/tech.txt", "out/Tech.Txt"}) {
+    dir.write(older, poolBytes({"T1A [    1] Older", "T1A01|A Older?", "a", "b", "c", "d"}));
+  }
+  const Output result = drill({"--groups", "T5", path("src/TECH.TXT"), path("out")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, "Wrote " + path("out/tech.txt") +
+                                       ": 4 questions in 1 group (in place of " +
+                                       path("out/Tech.Txt") + ")."))
+      << result.out;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(path("out"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"tech.txt"});
+  const std::vector<std::string> ids = {"T5A01", "T5A02", "T5A03", "T5A04"};
+  EXPECT_EQ(idsOf(dir.read("out/tech.txt")), ids);
+  EXPECT_EQ(askedByPracticeAll(path("out"), dir.read("out/tech.txt")), ids);
+
+  // Nor is the pool itself, in its own directory, replaced under another case.
+  const Output over = drill({"--groups", "T5", path("src/TECH.TXT"), path("src")});
+  EXPECT_EQ(over.status, 2);
+  EXPECT_TRUE(contains(over.err, path("src/TECH.TXT") + " is the pool itself")) << over.err;
+  EXPECT_EQ(dir.read("src/TECH.TXT"), sample("tech.txt"));
+  EXPECT_FALSE(std::filesystem::exists(path("src/tech.txt")));
+}
+
+// The pictures the drilled questions cite go with the drill pool, so that the program shows
+// them beside its questions; a figure the source has no picture of is simply not there.
+TEST_F(StudyCommands, DrillCopiesTheFiguresItsQuestionsCite) {
+  std::filesystem::create_directories(path("src/Figures"));
+  dir.write("src/tech.txt",
+            poolBytes({"T1A [    2] Figures", "T1A01|B What does figure T-1 show?", "a", "b", "c",
+                       "d", "T1A02|A Which noise figure did the club preamp show?", "a", "b", "c",
+                       "d", "T1B [    1] No picture", "T1B01|C Which part of figure T-2 is it?",
+                       "a", "b", "c", "d"}));
+  const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0bytes", 6);
+  dir.write("src/Figures/t-1.PNG", picture);
+  dir.write("src/Figures/T-3.png", "not cited");
+
+  const Output result = drill({"--groups", "T1A", path("src/tech.txt"), path("out")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(contains(result.out, "Copied 1 figure to " + path("out/figures") + ".\n"))
+      << result.out;
+  EXPECT_EQ(dir.read("out/figures/T-1.png"), picture);
+  EXPECT_EQ(figureFile(path("out/tech.txt"), "T-1"), dir.path() / "out" / "figures" / "T-1.png");
+  EXPECT_EQ(figureFile(path("out/tech.txt"), "T-3"), std::nullopt);
+
+  const Output none = drill({"--groups", "T1B", path("src/tech.txt"), path("bare")});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.err, "");
+  EXPECT_FALSE(contains(none.out, "figure")) << none.out;
+  EXPECT_FALSE(std::filesystem::exists(path("bare/figures")));
 }
 
 TEST_F(StudyCommands, DrillWritesNothingWhenItCannot) {

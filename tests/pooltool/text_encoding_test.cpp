@@ -1,10 +1,12 @@
 // Conversion of release text to the PC character set.
 
-#include "pooltool/text_encoding.h"
+#include "pooltool/import/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "support/case_names.h"
 
 namespace pellora::pooltool {
 namespace {
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"a\u00a0b\tc", "a b c"}, FormCase{"\ufeffab\u00adc", "abc"},
                       FormCase{"a\x1a"
                                "b\x01",
-                               "ab"}));
+                               "ab"}),
+    pellora::testing::namedByText(&FormCase::utf8));
 
 TEST(Utf8Form, CharacterWithoutPcFormIsAQuestionMarkAndNamed) {
   const Cp437Line line = toCp437("\u03bb = c / f", SourceEncoding::Utf8);

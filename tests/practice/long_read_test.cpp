@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "practice/run_state.h"
@@ -33,12 +34,15 @@ TEST(LongRead, TheScreenIsShownWhileALongPoolReadGoesOn) {
   terminal.chunk = 1;
   FixedClock clock({2001, 3, 15}, {14, 22, 5, 0});
   ConsoleIo io(terminal);
-  Platform platform{io, clock, {"", ""}, {true, true, {}}};
-  // The terminal's writes when the pool read starts and when it is well under way.
+  Platform platform{io, clock, {"", ""}, {true, true, {}}, {}};
+  // The terminal's writes when the pool read starts and when it is well under way, on a disk
+  // that takes a hundredth of a second for each block: the read goes on well past the few
+  // tenths after the key that start it.
   std::vector<long> writesAtRead;
   RawCalls calls = systemCalls();
   calls.read = [&, real = calls.read](int fd, void* into, std::size_t size) {
     writesAtRead.push_back(terminal.writes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return real(fd, into, size);
   };
   {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/case_names.h"
 #include "support/program_run.h"
 
 namespace pellora {
@@ -43,7 +44,7 @@ Console firstMenu(const ProgramScript& script) {
 TEST(MainMenu, IsDrawnCellForCell) {
   ExpectedScreen expected(kYellowOnBlue);
   // Column advances write their blanks in the colours of the moment.
-  expected.put(1, 1, std::string(29, ' ') + "Pellora Version 2.3", kYellowOnBlue);
+  expected.put(1, 1, std::string(29, ' ') + "Pellora Version " PELLORA_VERSION, kYellowOnBlue);
   expected.put(2, 1,
                std::string(8, ' ') + "Amateur Radio FCC License Preparation for Elements 2, 3 & 4 ",
                kYellowOnBlue);
@@ -115,7 +116,8 @@ TEST_P(MainMenuEnd, ClearsTheScreenAndEndsWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotAnOption, MainMenuEnd,
-                         ::testing::Values("0", "", "10", "-1", "1.5", "  0  ", "&H0"));
+                         ::testing::Values("0", "", "10", "-1", "1.5", "  0  ", "&H0"),
+                         testing::namedByText());
 
 // Options that compare equal to a number select it: " 3" and "3.0" are option 3.
 class MainMenuChoice : public ::testing::TestWithParam<const char*> {};
@@ -132,7 +134,8 @@ TEST_P(MainMenuChoice, SelectsThePrintMenu) {
   EXPECT_TRUE(printMenuShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(EqualToThree, MainMenuChoice, ::testing::Values("3", " 3", "3.0", "3!"));
+INSTANTIATE_TEST_SUITE_P(EqualToThree, MainMenuChoice, ::testing::Values("3", " 3", "3.0", "3!"),
+                         testing::namedByText());
 
 }  // namespace
 }  // namespace pellora

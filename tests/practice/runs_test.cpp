@@ -169,6 +169,36 @@ TEST_F(Runs, PracticeAllAsksEveryQuestionAndLogsTheResult) {
   EXPECT_EQ(rowTextTrimmed(result.finalScreen, 1), spaces(29) + "Testing Summary");
 }
 
+TEST_F(Runs, AnEmptyAnswerIsAskedAgainOnTheSameRowAndTypedAnswersAreCheckedAsBefore) {
+  dir.write("tech.txt", poolBytes(fourQuestions()));
+  const ProgramResult result =
+      run("1\r"
+          "\r"      // nothing typed
+          "   \r"   // only blanks
+          " c \r"   // G1A01 right
+          "1\r\r"   // G1A02 missed
+          "CA\r\r"  // G1A03 missed
+          "x\r"
+          "\r");
+  int asked = 0;
+  for (const Console& console : result.keyWaits) {
+    if (!asking(console, "G1A01") || console.cursorColumn != 10) continue;
+    // Each wait at an empty "Answer ? " row: the first, then one after each bell.
+    EXPECT_EQ(console.bells, asked);
+    EXPECT_EQ(rowTextTrimmed(console, 14), "Answer ?");
+    EXPECT_EQ(rowTextTrimmed(console, 15), "");
+    ++asked;
+  }
+  EXPECT_EQ(asked, 3);
+  const Console* second = findWait(result, [](const Console& c) { return asking(c, "G1A02"); });
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(rowTextTrimmed(*second, 1), "G1A02" + spaces(60) + "Question # 2");
+  EXPECT_EQ(dir.read(kLogFile),
+            "03-15-2001 14:22:05   Questions= 3   Grade= 33%   Incorrect Questions:\r\n"
+            "G1A02 G1A03 \r\n"
+            "\r\n");
+}
+
 TEST_F(Runs, ASecondRunAppendsItsRecordAfterTheFirst) {
   dir.write("tech.txt", poolBytes(fourQuestions()));
   run("1\r"

@@ -9,6 +9,7 @@
 #include "practice/run_state.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
+#include "support/case_names.h"
 #include "support/fixed_clock.h"
 #include "support/memory_terminal.h"
 #include "support/program_run.h"
@@ -67,7 +68,7 @@ bool isPrintMenu(const Console& screen) {
   return rowTextTrimmed(screen, 10) == fromColumn27("Options");
 }
 bool isMainMenu(const Console& screen) {
-  return rowTextTrimmed(screen, 1).find("Pellora Version 2.3") != std::string::npos;
+  return rowTextTrimmed(screen, 1).find("Pellora Version " PELLORA_VERSION) != std::string::npos;
 }
 
 // The screen at the first key wait of each visit to a menu, in order.
@@ -182,7 +183,8 @@ TEST_P(OtherNumbers, GoBackToTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, OtherNumbers,
-                         ::testing::Values("4", "0", "5", "-1", "1.5", "", "2.5"));
+                         ::testing::Values("4", "0", "5", "-1", "1.5", "", "2.5"),
+                         testing::namedByText());
 
 TEST(PrintMenu, MissingPoolStopsBeforeTheMenuIsDrawn) {
   TempDir dir;
@@ -218,7 +220,8 @@ TEST_P(AbsentPort, StopsWithDeviceUnavailableAfterTheMessage) {
   EXPECT_EQ(run.lpt2, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, AbsentPort, ::testing::Values("1", " 1", "1.0"));
+INSTANTIATE_TEST_SUITE_P(Choices, AbsentPort, ::testing::Values("1", " 1", "1.0"),
+                         testing::namedByText());
 
 TEST(PrintMenu, ANumberEqualToTwoChoosesLpt2) {
   TempDir dir;
@@ -278,7 +281,7 @@ TEST(PrintMenu, APrinterThatTakesNothingIsDeviceTimeoutWithTheMessageShownWhileI
   terminal.chunk = 1;
   FixedClock clock({2001, 3, 15}, kMidnight);
   ConsoleIo io(terminal);
-  Platform platform{io, clock, {port.path(), "", kTimeout}, {true, true, {}}};
+  Platform platform{io, clock, {port.path(), "", kTimeout}, {true, true, {}}, {}};
   // What the terminal had been sent when the program began to wait for the port.
   std::optional<std::string> shownAtTheWait;
   RawCalls calls = systemCalls();

@@ -272,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Destinations, PoolWithoutGroups,
                          ::testing::Values(KeyOnlyCase{"1", Port::Lpt1,
                                                        "\x0c\r\nAnswer key\r\n\r\n\x0c\r\n"},
                                            KeyOnlyCase{"2", Port::Lpt2, "Answer key\r\n\r\n"},
-                                           KeyOnlyCase{"3", Port::File, "Answer key\r\n\r\n"}));
+                                           KeyOnlyCase{"3", Port::File, "Answer key\r\n\r\n"}),
+                         [](const auto& entry) { return "Option" + entry.param.choice; });
 
 // Where the stop says the failing write was, when LPT2 takes `taken` bytes and then reports a
 // fault: the file and line after " at address ".

@@ -1,11 +1,11 @@
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/screen/number_text.h"
 #include "console/screen/screen.h"
+#include "ground/number_text.h"
 #include "support/grid_text.h"
 #include "support/recording_sink.h"
 

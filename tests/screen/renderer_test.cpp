@@ -5,8 +5,9 @@
 #include <random>
 #include <string>
 
-#include "console/screen/print_items.h"
+#include "console/charset/glyphs.h"
 #include "console/screen/terminal.h"
+#include "ground/print_items.h"
 #include "vt_model.h"
 
 namespace pellora {
@@ -336,6 +337,18 @@ TEST_F(RendererTest, RandomOperationsAlwaysShowTheGrid) {
     update();
     ASSERT_NO_FATAL_FAILURE(expectShows(terminal, console)) << "round " << round;
   }
+}
+
+TEST(Renderer, UnderAsciiNoCellSendsAByteAbove127) {
+  Console console;
+  for (int code = 0; code < 256; ++code) {
+    console.grid[code / 80][code % 80] = Cell{static_cast<std::uint8_t>(code), 7};
+  }
+  const GlyphTable ascii = GlyphTable::forCodeset("ANSI_X3.4-1968");
+  Renderer renderer(ascii);
+  const std::string bytes = renderer.update(console);
+  for (const char byte : bytes) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+  EXPECT_NE(bytes.find("CueaaaaceeeiiiAA"), std::string::npos);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 #include "support/grid_text.h"
 
 namespace pellora {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen/cp437.h"
+#include "console/charset/cp437.h"
 #include "console/screen/screen.h"
 
 namespace pellora::testing {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen/run_error.h"
+#include "ground/run_error.h"
 #include "pool/question_record.h"
 
 namespace pellora::testing {

@@ -15,7 +15,10 @@ void MemoryTerminal::writeScreen(std::string_view bytes) {
 InputStatus MemoryTerminal::readInput(std::string& out,
                                       std::optional<std::chrono::milliseconds> timeout) {
   // A read after a complete key begins a new wait; a read after part of a key goes on with it.
-  if (!waiting_ && console != nullptr) keyWaits.push_back(*console);
+  if (!waiting_ && console != nullptr) {
+    keyWaits.push_back(*console);
+    keyWaitBytes.push_back(screenBytes.size());
+  }
   waiting_ = true;
   if (nextKey >= keys.size()) {
     const InputStatus status = timeout ? InputStatus::Timeout : InputStatus::Closed;

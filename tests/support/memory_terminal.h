@@ -22,6 +22,14 @@ class MemoryTerminal final : public Terminal {
   void discardInput() override;
   bool takeResize() override;
   std::optional<TerminalSize> size() const override { return terminalSize; }
+  int endSignal() const override { return pendingSignal; }
+  // A signal that comes as soon as a print job holds the ending signals, when `signalOnHold` is
+  // set: the job is cut short at its first write.
+  void holdEndingSignals(bool held) override {
+    endingHeld = held;
+    if (held && signalOnHold != 0) pendingSignal = signalOnHold;
+  }
+  PictureSupport pictureSupport() const override { return pictures; }
 
   std::string keys;
   std::size_t nextKey = 0;
@@ -30,10 +38,15 @@ class MemoryTerminal final : public Terminal {
   long writes = 0;          // number of writeScreen calls
   bool resized = false;
   std::optional<TerminalSize> terminalSize;  // unknown unless a test sets it
+  int signalOnHold = 0;
+  int pendingSignal = 0;
+  bool endingHeld = false;
+  PictureSupport pictures;  // none unless a test sets it
   // The console drawn on this terminal, when the test gives it: `keyWaits` then holds the console
   // as it was each time the program began to wait for a key.
   const Console* console = nullptr;
   std::vector<Console> keyWaits;
+  std::vector<std::size_t> keyWaitBytes;  // how many screen bytes had been sent at each wait
 
  private:
   // The keys handed out, decoded as the program decodes them: a wait lasts until a key is

@@ -57,19 +57,33 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
   ScopedChdir inDir(dir);
   MemoryTerminal terminal(script.keys);
   terminal.chunk = script.keyChunk;
+  terminal.signalOnHold = script.signalOnHold;
+  terminal.terminalSize = script.terminalSize;
+  terminal.pictures = script.pictures;
   ConsoleIo io(terminal);
   terminal.console = &io.console;
   FixedClock clock(script.date, script.time);
   ProgramResult result;
-  Platform platform{io,
-                    clock,
-                    script.printers,
-                    {script.inputIsTerminal, script.outputIsTerminal,
-                     [&](std::string_view bytes) { result.standardOutput.append(bytes); }}};
-  result.status = runProgram(platform);
+  Platform platform{
+      io,
+      clock,
+      script.printers,
+      {script.inputIsTerminal, script.outputIsTerminal,
+       [&](std::string_view bytes) { result.standardOutput.append(bytes); }},
+      {script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, ""}};
+  const ProgramExit ending = runProgram(platform);
+  result.status = ending.status;
+  result.standardError = ending.errorLine;
+  result.historyWarning = historyWarning(platform.history);
   result.finalScreen = io.console;
   result.keyWaits = std::move(terminal.keyWaits);
   result.screenBytes = terminal.screenBytes;
+  result.endingHeld = terminal.endingHeld;
+  std::size_t from = 0;
+  for (const std::size_t upTo : terminal.keyWaitBytes) {
+    result.bytesPerWait.push_back(result.screenBytes.substr(from, upTo - from));
+    from = upTo;
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "console/io/channels.h"
 #include "console/io/clock.h"
 #include "console/screen/screen.h"
+#include "console/screen/terminal.h"
 #include "support/grid_text.h"
 
 namespace pellora::testing {
@@ -50,6 +52,13 @@ struct ProgramScript {
   bool outputIsTerminal = true;
   // Key bytes handed over per read: 0 all at once; 1 makes every key a key wait of its own.
   std::size_t keyChunk = 0;
+  // Where the answers are appended; empty: history.tsv in the run's directory.
+  std::string historyPath = {};
+  // A signal (SIGTERM) that arrives as soon as a print job holds the ending signals.
+  int signalOnHold = 0;
+  // The terminal's size and the pictures it shows; unknown and none unless a test sets them.
+  std::optional<TerminalSize> terminalSize{};
+  PictureSupport pictures{};
 };
 
 struct ProgramResult {
@@ -57,7 +66,12 @@ struct ProgramResult {
   Console finalScreen;
   std::vector<Console> keyWaits;  // the screen each time the program waited for a key
   std::string standardOutput;     // what went to a redirected standard output
+  std::string standardError;      // what the program writes there once the terminal is given back
   std::string screenBytes;        // every byte sent to the terminal
+  std::string historyWarning;     // what the program would say of its history after the run
+  bool endingHeld = false;        // a print job still held the ending signals at the end
+  // The bytes sent from one key wait to the next: [i] ends with the screen of keyWaits[i].
+  std::vector<std::string> bytesPerWait;
 };
 
 // Runs the program in `dir` with `script`.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/print_items.h"
+#include "ground/print_items.h"
 
 namespace pellora::testing {
 

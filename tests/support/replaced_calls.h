@@ -13,13 +13,15 @@ namespace pellora::testing {
 // Puts `calls` in place of the raw calls for the scope.
 class ReplacedCalls {
  public:
-  explicit ReplacedCalls(RawCalls calls) : saved_(std::exchange(rawCalls(), std::move(calls))) {}
-  ~ReplacedCalls() { rawCalls() = std::move(saved_); }
+  explicit ReplacedCalls(RawCalls calls)
+      : calls_(std::move(calls)), saved_(std::exchange(replacedCalls(), &calls_)) {}
+  ~ReplacedCalls() { replacedCalls() = saved_; }
   ReplacedCalls(const ReplacedCalls&) = delete;
   ReplacedCalls& operator=(const ReplacedCalls&) = delete;
 
  private:
-  RawCalls saved_;
+  RawCalls calls_;
+  RawCalls* saved_;
 };
 
 // What one call does: take at most `limit` bytes through the real call, or fail with `error`.

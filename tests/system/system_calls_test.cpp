@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <string>
 
 #include "support/program_run.h"
@@ -131,6 +132,24 @@ TEST(SystemCalls, LockWaitsForAnotherOpenAndGivesUpInTime) {
   first.close();
   EXPECT_EQ(lockWithin(second.get(), std::chrono::milliseconds(50), [&] { ++waits; }), 0);
   EXPECT_EQ(waits, 1);  // it did not have to wait
+}
+
+// Asked to end while it waits (SIGINT from outside): each wait gives up with ECANCELED instead of
+// waiting out its time.
+TEST(SystemCalls, WaitsEndWhenTheProgramIsAskedToEnd) {
+  int asked = 0;
+  const EndSignal endSignal = [&asked] { return ++asked > 1 ? SIGINT : 0; };
+  FullPipe pipe;
+  EXPECT_EQ(writeAllWithin(pipe.ends[1], "x", std::chrono::seconds(60), endSignal), ECANCELED);
+
+  TempDir dir;
+  dir.write("log", "");
+  const std::string path = (dir.path() / "log").string();
+  FileDescriptor first(::open(path.c_str(), O_RDWR));
+  FileDescriptor second(::open(path.c_str(), O_RDWR));
+  ASSERT_EQ(lockWithin(first.get(), std::chrono::milliseconds(0), {}), 0);
+  asked = 0;
+  EXPECT_EQ(lockWithin(second.get(), std::chrono::seconds(60), {}, endSignal), ECANCELED);
 }
 
 TEST(SystemCalls, NoLocksHereWritesUnlocked) {

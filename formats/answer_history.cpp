@@ -1,0 +1,178 @@
+#include "formats/answer_history.h"
+
+#include <array>
+#include <cstdio>
+
+namespace pellora {
+
+namespace {
+
+constexpr char kTab = '\t';
+constexpr char kLineFeed = '\n';
+constexpr std::uint32_t kFnvOffset = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
+constexpr std::string_view kTimePattern = "9999-99-99T99:99:99";
+constexpr std::size_t kFingerprintDigits = 8;
+constexpr int kFields = 6;
+
+struct KindName {
+  RunKind kind;
+  std::string_view name;
+};
+constexpr std::array<KindName, 2> kKindNames{{{RunKind::Exam, "exam"}, {RunKind::All, "all"}}};
+
+void fold(std::uint32_t& hash, std::string_view bytes) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= kFnvPrime;
+  }
+}
+
+// A field keeps its tabs out of the line: each is written as a blank.
+std::string field(std::string_view text) {
+  std::string written(text);
+  for (char& c : written) {
+    if (c == kTab || c == kLineFeed) c = ' ';
+  }
+  return written;
+}
+
+bool isTime(std::string_view text) {
+  if (text.size() != kTimePattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kTimePattern[i] == '9' ? !digit : text[i] != kTimePattern[i]) return false;
+  }
+  return true;
+}
+
+int number(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+std::optional<std::uint32_t> fingerprintOf(std::string_view text) {
+  if (text.size() != kFingerprintDigits) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long daysFromCivil(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const long era = (year >= 0 ? year : year - 399) / 400;
+  const long yearOfEra = year - era * 400;
+  const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+std::string joined(const char* base, std::string_view rest) {
+  std::string path(base);
+  if (!path.ends_with('/')) path += '/';
+  return path.append(rest);
+}
+
+bool given(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::uint32_t questionFingerprint(std::string_view questionLine,
+                                  std::span<const std::string> answers) {
+  std::uint32_t hash = kFnvOffset;
+  fold(hash, questionLine);
+  fold(hash, "\n");
+  for (const std::string& answer : answers) {
+    fold(hash, answer);
+    fold(hash, "\n");
+  }
+  return hash;
+}
+
+std::string historyTime(int year, int month, int day, int hour, int minute, int second) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d", year % 10000, month, day,
+                hour, minute, second);
+  return text.data();
+}
+
+std::string historyLine(const HistoryAnswer& answer) {
+  std::array<char, kFingerprintDigits + 1> fingerprint{};
+  std::snprintf(fingerprint.data(), fingerprint.size(), "%08x",
+                static_cast<unsigned>(answer.fingerprint));
+  std::string kind;
+  for (const KindName& name : kKindNames) {
+    if (name.kind == answer.kind) kind = name.name;
+  }
+  std::string line = field(answer.time);
+  for (const std::string* next : {&answer.id, &answer.answer, &answer.key}) {
+    line += kTab;
+    line += field(*next);
+  }
+  line += kTab;
+  line += fingerprint.data();
+  line += kTab;
+  line += kind;
+  line += kLineFeed;
+  return line;
+}
+
+std::optional<HistoryAnswer> readHistoryLine(std::string_view line) {
+  std::array<std::string_view, kFields> fields;
+  std::size_t at = 0;
+  for (int i = 0; i < kFields; ++i) {
+    const std::size_t end = i + 1 < kFields ? line.find(kTab, at) : line.size();
+    if (end == std::string_view::npos) return std::nullopt;
+    fields[static_cast<std::size_t>(i)] = line.substr(at, end - at);
+    at = end + 1;
+  }
+  if (fields[kFields - 1].find(kTab) != std::string_view::npos) return std::nullopt;
+  HistoryAnswer answer;
+  if (!isTime(fields[0]) || fields[1].empty()) return std::nullopt;
+  const std::optional<std::uint32_t> fingerprint = fingerprintOf(fields[4]);
+  if (!fingerprint) return std::nullopt;
+  const KindName* kind = nullptr;
+  for (const KindName& name : kKindNames) {
+    if (name.name == fields[5]) kind = &name;
+  }
+  if (!kind) return std::nullopt;
+  answer.time = std::string(fields[0]);
+  answer.id = std::string(fields[1]);
+  answer.answer = std::string(fields[2]);
+  answer.key = std::string(fields[3]);
+  answer.fingerprint = *fingerprint;
+  answer.kind = kind->kind;
+  return answer;
+}
+
+double historyDays(std::string_view time) {
+  if (!isTime(time)) return 0;
+  const long day = daysFromCivil(number(time.substr(0, 4)), number(time.substr(5, 2)),
+                                 number(time.substr(8, 2)));
+  const int seconds = number(time.substr(11, 2)) * 3600 + number(time.substr(14, 2)) * 60 +
+                      number(time.substr(17, 2));
+  return static_cast<double>(day) + seconds / 86400.0;
+}
+
+std::string historyPath(const char* pelloraHistory, const char* xdgStateHome, const char* home) {
+  if (given(pelloraHistory)) return pelloraHistory;
+  if (given(xdgStateHome)) return joined(xdgStateHome, "pellora/history.tsv");
+  if (given(home)) return joined(home, ".local/state/pellora/history.tsv");
+  return "";
+}
+
+}  // namespace pellora

@@ -1,0 +1,87 @@
+#include "formats/figures.h"
+
+#include <tuple>
+
+namespace pellora {
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isWordCharacter(char c) {
+  return isDigit(c) || isUpper(c) || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The digits from `at` as a number; `at` is left after them. Capped, so that a long run of
+// digits in a hostile text cannot overflow.
+long digitsValue(std::string_view text, std::size_t& at) {
+  long value = 0;
+  for (; at < text.size() && isDigit(text[at]); ++at) {
+    if (value < 1'000'000'000) value = value * 10 + (text[at] - '0');
+  }
+  return value;
+}
+
+// The length of the figure name that starts `text` at `at`, or 0 when none does.
+std::size_t figureNameLength(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  if (end >= text.size() || !isUpper(text[end])) return 0;
+  ++end;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  if (end >= text.size() || text[end] != '-') return 0;
+  ++end;
+  const std::size_t number = end;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  if (end == number) return 0;
+  // "T-1A" or "T-1_" is not the name T-1; "T-1." and "T-1?" are.
+  if (end < text.size() && isWordCharacter(text[end])) return 0;
+  return end - at;
+}
+
+}  // namespace
+
+bool isFigureName(std::string_view name) {
+  return !name.empty() && figureNameLength(name, 0) == name.size();
+}
+
+std::vector<std::string> citedFigures(std::string_view text) {
+  std::vector<std::string> cited;
+  constexpr std::string_view word = "igure";
+  for (std::size_t at = text.find(word, 1); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t start = at - 1;
+    if (text[start] != 'F' && text[start] != 'f') continue;
+    if (start > 0 && isWordCharacter(text[start - 1])) continue;
+    std::size_t name = at + word.size();
+    const std::size_t blanks = name;
+    while (name < text.size() && text[name] == ' ') ++name;
+    if (name == blanks) continue;
+    const std::size_t length = figureNameLength(text, name);
+    if (length == 0) continue;
+    std::string figure(text.substr(name, length));
+    bool known = false;
+    for (const std::string& earlier : cited) known = known || earlier == figure;
+    if (!known) cited.push_back(std::move(figure));
+  }
+  return cited;
+}
+
+bool figureNameBefore(std::string_view a, std::string_view b) {
+  const auto key = [](std::string_view name) {
+    std::size_t at = 1;
+    const long before = digitsValue(name, at);
+    ++at;  // the dash
+    const long after = digitsValue(name, at);
+    return std::make_tuple(name.empty() ? '\0' : name[0], before, after, name);
+  };
+  return key(a) < key(b);
+}
+
+std::string figureFileName(std::string_view figure) {
+  return std::string(figure) + ".png";
+}
+
+}  // namespace pellora

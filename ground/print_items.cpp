@@ -1,0 +1,99 @@
+#include "ground/print_items.h"
+
+#include <string>
+
+#include "ground/number_text.h"
+
+namespace pellora {
+namespace {
+
+constexpr int kZoneWidth = 14;
+
+bool unlimited(const PrintSink& sink) {
+  return sink.lineWidth() == kUnlimitedWidth;
+}
+
+// An item that does not fit on what is left of the line starts a new one. One that does not
+// fit even there is written all the same.
+void applyFitRule(PrintSink& sink, std::size_t length, const std::source_location& where) {
+  const int column = sink.column();
+  const bool fits =
+      unlimited(sink) || length <= static_cast<std::size_t>(sink.lineWidth() - column);
+  if (!fits && column != 0) sink.endLine(where);
+}
+
+void writeBlanks(PrintSink& sink, int count, const std::source_location& where) {
+  constexpr std::string_view kBlanks = "                                ";
+  for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+    sink.writeBytes(kBlanks.substr(0, static_cast<std::size_t>(count)), where);
+  }
+}
+
+void nextZone(PrintSink& sink, const std::source_location& where) {
+  const int column = sink.column();
+  const int blanks = kZoneWidth - column % kZoneWidth;
+  if (unlimited(sink) || column + blanks + kZoneWidth <= sink.lineWidth()) {
+    writeBlanks(sink, blanks, where);
+  } else if (column != 0) {
+    sink.endLine(where);
+  }
+}
+
+// The item, then what its separator writes; an item that ends the statement goes out with its
+// line end in one write.
+void printItem(PrintSink& sink, std::string_view text, Separator separator,
+               const std::source_location& where) {
+  applyFitRule(sink, text.size(), where);
+  switch (separator) {
+    case Separator::Semicolon:
+      sink.writeBytes(text, where);
+      break;
+    case Separator::Comma:
+      sink.writeBytes(text, where);
+      nextZone(sink, where);
+      break;
+    case Separator::EndOfStatement:
+      sink.writeLine(text, where);
+      break;
+  }
+}
+
+}  // namespace
+
+void PrintSink::putBytes(std::string_view bytes, const std::source_location& where) {
+  for (char byte : bytes) putByte(static_cast<std::uint8_t>(byte), where);
+}
+
+void PrintSink::putLine(std::string_view bytes, const std::source_location& where) {
+  putBytes(bytes, where);
+  putLineEnd(where);
+}
+
+void printString(PrintSink& sink, std::string_view text, Separator separator,
+                 std::source_location where) {
+  printItem(sink, text, separator, where);
+}
+
+void writeEmptyLine(PrintSink& sink, std::source_location where) {
+  printString(sink, "", Separator::EndOfStatement, where);
+}
+
+void printNumber(PrintSink& sink, float value, Separator separator, std::source_location where) {
+  printItem(sink, numberText(value) + " ", separator, where);
+}
+
+void advanceToColumn(PrintSink& sink, std::int16_t column, std::source_location where) {
+  int target = column - 1;
+  if (target < 0) target = 0;
+  // The unlimited width counts as 255 here too, so advances wrap around at 255.
+  target %= sink.lineWidth();
+  const int current = sink.column();
+  if (current > target) {
+    sink.endLine(where);
+    writeBlanks(sink, target, where);
+  } else {
+    writeBlanks(sink, target - current, where);
+  }
+}
+
+}  // namespace pellora

@@ -1,0 +1,59 @@
+#pragma once
+// How print items are laid out on any sink: the screen and every channel write through these.
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+namespace pellora {
+
+// What print items are written to. The screen is one sink, every channel open for writing another.
+// Each write carries the place of the statement that wrote, where a failing write (a full disk, a
+// printer off line) is reported.
+class PrintSink {
+ public:
+  virtual ~PrintSink() = default;
+  // Columns already used on the current line, counted from 0 (an 8-bit count).
+  virtual std::uint8_t column() const = 0;
+  // Columns per line, 1-255; 255 means the line has no limit.
+  virtual int lineWidth() const = 0;
+  void writeByte(std::uint8_t code, std::source_location where = std::source_location::current()) {
+    putByte(code, where);
+  }
+  // The bytes in order, as that many writeByte calls would write them.
+  void writeBytes(std::string_view bytes,
+                  std::source_location where = std::source_location::current()) {
+    putBytes(bytes, where);
+  }
+  void endLine(std::source_location where = std::source_location::current()) { putLineEnd(where); }
+  // The bytes, then the line end, as writeBytes and endLine would write them.
+  void writeLine(std::string_view bytes,
+                 std::source_location where = std::source_location::current()) {
+    putLine(bytes, where);
+  }
+
+ protected:
+  virtual void putByte(std::uint8_t code, const std::source_location& where) = 0;
+  // Byte by byte unless the sink takes a run at once.
+  virtual void putBytes(std::string_view bytes, const std::source_location& where);
+  virtual void putLineEnd(const std::source_location& where) = 0;
+  // The two calls apart unless the sink takes a whole line at once: most items end a line.
+  virtual void putLine(std::string_view bytes, const std::source_location& where);
+};
+
+inline constexpr int kUnlimitedWidth = 255;
+
+// What follows a print item.
+enum class Separator { Semicolon, Comma, EndOfStatement };
+
+void printString(PrintSink& sink, std::string_view text, Separator separator,
+                 std::source_location where = std::source_location::current());
+// An empty line: an empty string item, ended.
+void writeEmptyLine(PrintSink& sink, std::source_location where = std::source_location::current());
+void printNumber(PrintSink& sink, float value, Separator separator,
+                 std::source_location where = std::source_location::current());
+// The column advance to 1-based column `column`.
+void advanceToColumn(PrintSink& sink, std::int16_t column,
+                     std::source_location where = std::source_location::current());
+
+}  // namespace pellora

@@ -1,0 +1,27 @@
+#include "pool/figure_file.h"
+
+#include <sys/stat.h>
+
+#include "console/io/file_names.h"
+
+namespace pellora {
+
+std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
+                                                std::string_view figure) {
+  const std::filesystem::path wanted =
+      poolFile.parent_path() / kFigureFolder / figureFileName(figure);
+  const ResolvedName found = resolveName(wanted.string());
+  struct stat info {};
+  if (!found.exists || ::stat(found.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return found.path;
+}
+
+bool hasFigureFolder(const std::filesystem::path& directory) {
+  const ResolvedName found = resolveName((directory / kFigureFolder).string());
+  struct stat info {};
+  return found.exists && ::stat(found.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace pellora

@@ -1,0 +1,22 @@
+#pragma once
+// Where the picture of a figure is kept: figures/ beside the pool file, letter case aside.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "formats/figures.h"
+
+namespace pellora {
+
+// The picture of `figure` for the pool file `poolFile`: `figures/T-1.png` in the pool file's
+// directory, the folder and file found without regard to letter case; nullopt when there is no
+// such file.
+std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
+                                                std::string_view figure);
+
+// Whether `directory` holds a figures folder (letter case aside): without one no question can
+// show a picture, so the terminal need not be asked what it shows.
+bool hasFigureFolder(const std::filesystem::path& directory);
+
+}  // namespace pellora

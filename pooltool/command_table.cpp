@@ -1,0 +1,164 @@
+#include "pooltool/command_table.h"
+
+#include <algorithm>
+
+#include "pooltool/commands.h"
+#include "pooltool/exit_status.h"
+#include "pooltool/failure.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+constexpr std::size_t kAboutIndent = 10;
+
+const std::vector<Command> kCommands = {
+    {"import",
+     "import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT",
+     "turns an official question pool release, as published in PDF or as text, into\n"
+     "a pool file; --figures DIR writes the figures of a PDF release into DIR as PNG",
+     {{"--figures"}},
+     2,
+     2,
+     "import takes a release and an output file",
+     runImport},
+    {"check",
+     "check POOL",
+     "checks a pool file against the layout rules and prints one line per problem",
+     {},
+     1,
+     1,
+     "check takes one pool file",
+     runCheck},
+    {"progress",
+     "progress [--json] [--color=auto|always|never] [--log FILE] [DIR]",
+     "shows how the runs in the log went, what the answer history says of each\n"
+     "pool, and the chance to pass the next exam; --json prints the figures as JSON",
+     {{"--log"}, {"--json", false}, {"--color"}},
+     0,
+     1,
+     "progress takes one directory",
+     runProgress},
+    {"review",
+     "review [--runs N] [--log FILE] [DIR]",
+     "prints the questions missed in the last runs with their correct answers",
+     {{"--runs"}, {"--log"}},
+     0,
+     1,
+     "review takes one directory",
+     runReview},
+    {"drill",
+     "drill [--runs N] [--min K] [--log FILE] POOL OUTDIR\n"
+     "drill --groups LIST POOL OUTDIR\n"
+     "drill --skip N POOL OUTDIR\n"
+     "drill --due [--limit N] POOL OUTDIR\n"
+     "drill --unseen [--limit N] POOL OUTDIR",
+     "writes a pool of chosen questions (by default those missed; --due those the\n"
+     "schedule has due, --unseen those never answered) to OUTDIR",
+     {{"--runs"},
+      {"--min"},
+      {"--groups"},
+      {"--skip"},
+      {"--log"},
+      {"--due", false},
+      {"--unseen", false},
+      {"--limit"}},
+     2,
+     2,
+     "drill takes a pool and an output directory",
+     runDrill},
+};
+
+// Each line of `text` after the lead of its place: `first` for the first line, `next` after.
+std::string ledLines(std::string_view text, std::string_view first, std::string_view next) {
+  std::string lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines += lines.empty() ? first : next;
+    lines += text.substr(at, end - at);
+    lines += '\n';
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string usageOf(const Command& command, bool first) {
+  return ledLines(command.usage, first ? "usage: pellora-pool " : "       pellora-pool ",
+                  "       pellora-pool ");
+}
+
+std::string aboutOf(const Command& command) {
+  std::string lead(command.name);
+  lead.resize(kAboutIndent, ' ');
+  return ledLines(command.about, lead, std::string(kAboutIndent, ' '));
+}
+
+// Every command's usage, then a line on each.
+std::string helpText() {
+  std::string text;
+  for (const Command& command : kCommands) text += usageOf(command, text.empty());
+  text += '\n';
+  for (const Command& command : kCommands) text += aboutOf(command);
+  return text;
+}
+
+bool asksForHelp(const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& word) { return word == "--help" || word == "-h"; });
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& words, std::ostream& out,
+               std::ostream& err, const OutputStyle& style, const UserState& user) {
+  // «pellora-pool drill --help» is how a user asks what drill takes: the help of that command.
+  if (asksForHelp(words)) {
+    out << usageOf(command, true) << '\n' << aboutOf(command);
+    return kDone;
+  }
+  try {
+    const Arguments args = readArguments(words, command.options);
+    if (args.names.size() < command.fewestNames || args.names.size() > command.mostNames) {
+      throw UsageFailure(std::string(command.namesWanted));
+    }
+    return command.run({args, out, err, style, user});
+  } catch (const UsageFailure& failure) {
+    err << "pellora-pool: " << failure.what() << '\n' << usageOf(command, true);
+    return kTrouble;
+  } catch (const Failure& failure) {
+    err << "pellora-pool: " << failure.what() << '\n';
+    return failure.status;
+  }
+}
+
+}  // namespace
+
+std::span<const Command> commands() {
+  return kCommands;
+}
+
+int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+            const OutputStyle& style) {
+  return runTool(words, out, err, style, thisUsersState());
+}
+
+int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+            const OutputStyle& style, const UserState& user) {
+  const std::string_view first = words.empty() ? "" : std::string_view(words.front());
+  if (first == "--help" || first == "-h") {
+    out << helpText();
+    return kDone;
+  }
+  if (first == "--version") {
+    out << "pellora-pool " << PELLORA_VERSION << '\n';
+    return kDone;
+  }
+  const auto command = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [&](const Command& c) { return c.name == first; });
+  if (command == kCommands.end()) {
+    err << helpText();
+    return kTrouble;
+  }
+  return runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()), out, err,
+                    style, user);
+}
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,89 @@
+#include "pooltool/study/progress_figures.h"
+
+#include <algorithm>
+
+#include "formats/grade.h"
+#include "pooltool/study/readiness.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+// The subelements of a pool in the order of its groups.
+std::vector<std::string> subelementsOf(const StudyPool& pool) {
+  std::vector<std::string> ids;
+  for (const PoolGroup& group : pool.groups) {
+    const std::string id = subelementOf(group.id);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
+void historyFigures(ElementFigures& figures, const ElementHistory& history, double now) {
+  const StudyPool& pool = *figures.pool;
+  for (const QuestionHistory& question : history.questions) {
+    if (question.evidence.answers == 0) continue;
+    ++figures.seen;
+    if (isKnown(question, now)) ++figures.known;
+    if (isDue(question, dayOf(now))) ++figures.due;
+  }
+  for (const std::string& id : subelementsOf(pool)) {
+    SubelementRate rate{id, 0, 0};
+    if (const auto found = history.subelements.find(id); found != history.subelements.end()) {
+      rate.answers = static_cast<int>(found->second.recent.size());
+      rate.rights = static_cast<int>(
+          std::count(found->second.recent.begin(), found->second.recent.end(), true));
+    }
+    figures.subelements.push_back(rate);
+  }
+  if (figures.historyAnswers == 0) return;
+  // The exam draws one question of each group: a group is missed at the mean of its questions.
+  const std::vector<double> right = rightChances(pool, history, now);
+  for (const PoolGroup& group : pool.groups) {
+    double miss = 0;
+    for (const int q : group.questions) miss += 1 - right[static_cast<std::size_t>(q)];
+    figures.groupMiss.push_back(group.questions.empty() ? 1 : miss / group.questions.size());
+  }
+  figures.source = ReadinessSource::History;
+}
+
+// Today's estimate from the exams of the log, where the history has nothing of the element.
+void examFigures(ElementFigures& figures, const ElementRuns& runs) {
+  const StudyPool& pool = *figures.pool;
+  figures.groupExamMisses.assign(pool.groups.size(), 0);
+  for (const auto& [id, misses] : runs.examMisses) {
+    const int g = pool.groupOf(id);
+    if (g >= 0) figures.groupExamMisses[static_cast<std::size_t>(g)] += misses;
+  }
+  if (figures.source != ReadinessSource::None || runs.exams.empty()) return;
+  for (const int m : figures.groupExamMisses) {
+    figures.groupMiss.push_back(groupMissRate(m, static_cast<int>(runs.exams.size())));
+  }
+  figures.source = ReadinessSource::Exams;
+}
+
+}  // namespace
+
+ElementFigures elementFigures(const StudySources& sources, const Element& element) {
+  ElementFigures figures;
+  figures.element = &element;
+  figures.pool = sources.poolOf(element);
+  const ElementRuns& runs = sources.runsOf(element);
+  figures.runs = runs.runs;
+  figures.exams = static_cast<int>(runs.exams.size());
+  if (!figures.pool) return figures;
+  figures.questions = static_cast<int>(figures.pool->questions.size());
+  const auto& history = sources.history.elements[StudySources::slot(element)];
+  if (history) {
+    figures.historyAnswers = history->answers;
+    historyFigures(figures, *history, sources.now);
+  }
+  examFigures(figures, runs);
+  if (figures.source != ReadinessSource::None) {
+    figures.mostMisses = mostMissesToPass(static_cast<int>(figures.pool->groups.size()));
+    figures.readiness = chanceOfAtMost(figures.groupMiss, figures.mostMisses);
+  }
+  return figures;
+}
+
+}  // namespace pellora::pooltool

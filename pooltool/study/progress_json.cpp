@@ -1,0 +1,101 @@
+#include "pooltool/study/progress_json.h"
+
+#include <array>
+#include <cstdio>
+
+#include "pooltool/study/progress_figures.h"
+#include "pooltool/study/readiness.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+constexpr int kStudyNext = 3;
+
+// A JSON string of bytes: quotes, backslashes and control bytes escaped; other bytes as they
+// are (pool text is in the PC character set, so ids and file names are what is written here).
+std::string quoted(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (code < 0x20 || code >= 0x7f) {
+      std::array<char, 8> escape{};
+      std::snprintf(escape.data(), escape.size(), "\\u%04x", code);
+      json += escape.data();
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string number(double value) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.4f", value);
+  return text.data();
+}
+
+std::string field(std::string_view name, const std::string& value) {
+  return quoted(name) + ": " + value;
+}
+
+std::string elementJson(const StudySources& sources, const Element& element) {
+  const ElementFigures f = elementFigures(sources, element);
+  std::string json = "{";
+  json += field("element", std::to_string(element.number));
+  json += ", " + field("name", quoted(element.name));
+  json += ", " + field("pool", f.pool ? quoted(f.pool->name) : "null");
+  json += ", " + field("questions", f.pool ? std::to_string(f.questions) : "null");
+  json += ", " + field("seen", std::to_string(f.seen));
+  json += ", " + field("known", std::to_string(f.known));
+  json += ", " + field("due", std::to_string(f.due));
+  json += ", " + field("readiness", f.readiness ? number(*f.readiness) : "null");
+  const char* source = f.source == ReadinessSource::History ? "\"history\""
+                       : f.source == ReadinessSource::Exams ? "\"exams\""
+                                                            : "null";
+  json += ", " + field("readiness_from", source);
+  json += ", " + field("most_misses_to_pass", f.readiness ? std::to_string(f.mostMisses) : "null");
+  json += ", " + field("runs", std::to_string(f.runs));
+  json += ", " + field("exams", std::to_string(f.exams));
+  json += ", " + field("answers", std::to_string(f.historyAnswers));
+  std::string subelements;
+  for (const SubelementRate& rate : f.subelements) {
+    if (!subelements.empty()) subelements += ", ";
+    subelements +=
+        "{" + field("subelement", quoted(rate.id)) + ", " +
+        field("answers", std::to_string(rate.answers)) + ", " +
+        field("right", std::to_string(rate.rights)) + ", " +
+        field("rate",
+              rate.answers > 0 ? number(static_cast<double>(rate.rights) / rate.answers) : "null") +
+        "}";
+  }
+  json += ", " + field("subelements", "[" + subelements + "]");
+  std::string next;
+  if (f.readiness) {
+    for (const int g : costliest(f.groupMiss, kStudyNext)) {
+      if (!next.empty()) next += ", ";
+      next += "{" + field("group", quoted(f.pool->groups[static_cast<std::size_t>(g)].id)) + ", " +
+              field("miss_chance", number(f.groupMiss[static_cast<std::size_t>(g)])) + "}";
+    }
+  }
+  json += ", " + field("study_next", "[" + next + "]");
+  return json + "}";
+}
+
+}  // namespace
+
+std::string progressJson(const StudySources& sources) {
+  std::string json = "{\"elements\": [";
+  bool first = true;
+  for (const Element& element : kElements) {
+    if (!first) json += ", ";
+    first = false;
+    json += elementJson(sources, element);
+  }
+  return json + "]}\n";
+}
+
+}  // namespace pellora::pooltool

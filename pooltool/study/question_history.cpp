@@ -1,0 +1,199 @@
+#include "pooltool/study/question_history.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "formats/answer_history.h"
+#include "pooltool/failure.h"
+#include "pooltool/input_file.h"
+#include "pooltool/plural.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+// The questions of a pool by id, for the one look-up per history line.
+std::unordered_map<std::string, int> indexOf(const StudyPool& pool) {
+  std::unordered_map<std::string, int> index;
+  for (std::size_t i = 0; i < pool.questions.size(); ++i) {
+    index.emplace(pool.questions[i].id, static_cast<int>(i));
+  }
+  return index;
+}
+
+std::uint32_t fingerprintOf(const PoolQuestion& question) {
+  return questionFingerprint(question.record.questionLine, question.record.answers);
+}
+
+struct PoolIndex {
+  const StudyPool* pool = nullptr;
+  std::unordered_map<std::string, int> ids;
+  std::vector<std::uint32_t> fingerprints;
+};
+
+}  // namespace
+
+int dayOf(double time) {
+  return static_cast<int>(std::floor(time));
+}
+
+bool isKnown(const QuestionHistory& question, double now) {
+  const QuestionEvidence& evidence = question.evidence;
+  if (evidence.answers == 0 || !evidence.lastRight) return false;
+  return fsrsRecall(evidence.card.stability, std::max(now - evidence.lastTime, 0.0)) >= 0.9;
+}
+
+bool isDue(const QuestionHistory& question, int today) {
+  return question.evidence.answers > 0 && fsrsDueDay(question.evidence.card) <= today;
+}
+
+namespace {
+
+// What the lines of the history not counted were, for the warnings at the end.
+struct LinesPassedOver {
+  int lines = 0;
+  int others = 0;
+  int firstOther = 0;
+  int changed = 0;
+};
+
+void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElements)>& indices,
+              HistoryReading& reading, LinesPassedOver& passed) {
+  ++passed.lines;
+  const std::optional<HistoryAnswer> answer = readHistoryLine(line);
+  if (!answer) {
+    if (passed.others++ == 0) passed.firstOther = passed.lines;
+    return;
+  }
+  const Element* element = elementOfLetter(answer->id.front());
+  if (!element) return;
+  const std::size_t e = static_cast<std::size_t>(element - kElements);
+  const PoolIndex& index = indices[e];
+  if (!index.pool) return;
+  const auto found = index.ids.find(answer->id);
+  if (found == index.ids.end()) return;
+  const std::size_t q = static_cast<std::size_t>(found->second);
+  if (index.fingerprints[q] != answer->fingerprint) {
+    ++passed.changed;
+    return;
+  }
+  ElementHistory& history = *reading.elements[e];
+  QuestionHistory& question = history.questions[q];
+  const bool right = answer->answer == answer->key;
+  SubelementHistory& subelement = history.subelements[subelementOf(answer->id)];
+  noteAnswer(question.evidence, subelement.firstSight, history.student, historyDays(answer->time),
+             right);
+  subelement.recent.push_back(right);
+  if (subelement.recent.size() > kRecentAnswers) subelement.recent.pop_front();
+  if (!right) {
+    question.lastWrongAnswer = answer->answer;
+    question.lastWrongTime = answer->time;
+  }
+  ++history.answers;
+  ++reading.answers;
+}
+
+// No answer line comes near this length (a typed answer has at most 255 characters): a line
+// longer is passed over as no answer without being held, so that one line without an end
+// cannot take the memory.
+constexpr std::size_t kLongestLine = 4096;
+
+// Each line of the file at `path` to `take`, without its line feed; a line longer than the
+// longest as an empty one. Read as every input of the tool is, so that a named pipe or a device
+// is refused rather than waited on, and a block at a time, so that a long history is never held
+// whole.
+void eachLine(const std::string& path, const std::function<void(std::string_view)>& take) {
+  std::string partial;
+  bool overlong = false;
+  const auto keep = [&](std::string_view piece) {
+    overlong = overlong || partial.size() + piece.size() > kLongestLine;
+    if (overlong) {
+      partial.clear();
+    } else {
+      partial.append(piece);
+    }
+  };
+  const auto endLine = [&] {
+    take(overlong ? std::string_view() : std::string_view(partial));
+    partial.clear();
+    overlong = false;
+  };
+  readInputBlocks(path, [&](std::string_view block) {
+    for (std::size_t end = block.find('\n'); end != std::string_view::npos;
+         end = block.find('\n')) {
+      if (partial.empty() && !overlong) {
+        take(block.substr(0, end));  // a line within the block, taken where it stands
+      } else {
+        keep(block.substr(0, end));
+        endLine();
+      }
+      block.remove_prefix(end + 1);
+    }
+    keep(block);
+  });
+  if (!partial.empty() || overlong) endLine();
+}
+
+}  // namespace
+
+HistoryReading readQuestionHistory(
+    const std::string& path,
+    const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err) {
+  HistoryReading reading;
+  reading.path = path;
+  std::array<PoolIndex, std::size(kElements)> indices;
+  for (std::size_t e = 0; e < pools.size(); ++e) {
+    if (!pools[e]) continue;
+    indices[e].pool = &*pools[e];
+    indices[e].ids = indexOf(*pools[e]);
+    for (const PoolQuestion& question : pools[e]->questions) {
+      indices[e].fingerprints.push_back(fingerprintOf(question));
+    }
+    ElementHistory& element = reading.elements[e].emplace();
+    element.questions.resize(pools[e]->questions.size());
+  }
+  if (path.empty()) return reading;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return reading;  // none made yet
+  LinesPassedOver passed;
+  try {
+    eachLine(path, [&](std::string_view line) { noteLine(line, indices, reading, passed); });
+  } catch (const Failure& failure) {
+    err << "pellora-pool: warning: the answer history: " << failure.what()
+        << (passed.lines == 0 ? "; it is left out\n" : "; it is read only to there\n");
+  }
+  if (passed.others > 0) {
+    err << "pellora-pool: warning: " << path << ':' << passed.firstOther << ": "
+        << (passed.others == 1
+                ? std::string("a line that is not an answer")
+                : plural(passed.others, "line", "lines") + " that are not answers, the first here")
+        << "; passed over\n";
+  }
+  if (passed.changed > 0) {
+    err << "pellora-pool: warning: " << path << ": " << plural(passed.changed, "answer", "answers")
+        << " to questions whose text has changed since; these questions start afresh\n";
+  }
+  return reading;
+}
+
+std::vector<double> rightChances(const StudyPool& pool, const ElementHistory& history, double now) {
+  const PaceWeights paces = paceWeights(history.student);
+  std::vector<double> chances;
+  chances.reserve(pool.questions.size());
+  static const SubelementHistory kNone;
+  for (std::size_t q = 0; q < pool.questions.size(); ++q) {
+    const auto found = history.subelements.find(subelementOf(pool.questions[q].id));
+    const SubelementHistory& subelement =
+        found == history.subelements.end() ? kNone : found->second;
+    const double firstSight = firstSightRight(subelement.firstSight, history.student.firstSight);
+    chances.push_back(rightChance(&history.questions[q].evidence, firstSight, paces, now));
+  }
+  return chances;
+}
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,132 @@
+#include "pooltool/study/study_pool.h"
+
+#include <algorithm>
+
+#include "console/io/channels.h"
+#include "console/io/file_names.h"
+#include "formats/pool_file.h"
+#include "ground/run_error.h"
+#include "pool/channel_lines.h"
+#include "pooltool/failure.h"
+
+namespace pellora::pooltool {
+
+namespace {
+
+PoolGroup groupOfHeader(const std::string& line) {
+  PoolGroup group;
+  group.headerLine = line;
+  group.id = groupId(line);
+  group.heading = groupHeading(line);
+  return group;
+}
+
+// The first heading of each subelement that has a title, and the whole line it stands in.
+void noteSubelementHeading(const std::string& line, StudyPool& pool) {
+  const std::optional<SubelementHeading> heading = readSubelementHeading(line);
+  if (!heading || heading->title.empty()) return;
+  if (pool.subelementHeadings.emplace(heading->id, heading->title).second) {
+    pool.subelementLines.emplace(heading->id, line);
+  }
+}
+
+// Runs `read` over the channel of `name`, the way the program reads its files.
+template <typename Read>
+void readChannel(const std::string& name, Read read) {
+  try {
+    ChannelTable table{PrinterPaths{}};
+    openChannel(table, name, kPoolChannel, ChannelMode::Read);
+    read(table);
+    closeChannel(table, kPoolChannel);
+  } catch (const RunError& error) {
+    throw Failure("cannot read " + name + ": " + std::string(errorInfo(error.kind).message));
+  }
+}
+
+}  // namespace
+
+const PoolQuestion* StudyPool::find(std::string_view id) const {
+  const auto found = questionAt.find(std::string(id));
+  return found == questionAt.end() ? nullptr : &questions[found->second];
+}
+
+int StudyPool::groupOf(std::string_view id) const {
+  if (const PoolQuestion* question = find(id)) return question->group;
+  return findGroup(groupIdOf(id));
+}
+
+int StudyPool::findGroup(std::string_view groupId) const {
+  const auto found = groupAt.find(std::string(groupId));
+  return found == groupAt.end() ? -1 : static_cast<int>(found->second);
+}
+
+std::string StudyPool::subelementHeading(std::string_view subelement) const {
+  const auto found = subelementHeadings.find(std::string(subelement));
+  return found == subelementHeadings.end() ? "" : found->second;
+}
+
+StudyPool readStudyPool(const std::string& name) {
+  StudyPool pool;
+  pool.name = name;
+  readChannel(name, [&](ChannelTable& table) {
+    ChannelLineSource source(table, kPoolChannel);
+    std::string line;
+    while (!source.atEnd()) {
+      source.readInto(line);
+      if (isGroupHeader(line)) {
+        pool.groups.push_back(groupOfHeader(line));
+        pool.groupAt.emplace(pool.groups.back().id, pool.groups.size() - 1);
+      } else if (isQuestionLine(line)) {
+        PoolQuestion question;
+        question.id = questionId(line);
+        question.group = static_cast<int>(pool.groups.size()) - 1;
+        question.record.questionLine = line;
+        readAnswers(source, question.record);
+        if (question.group >= 0) {
+          pool.groups.back().questions.push_back(static_cast<int>(pool.questions.size()));
+        }
+        pool.questionAt.emplace(question.id, pool.questions.size());
+        pool.questions.push_back(std::move(question));
+      } else {
+        noteSubelementHeading(line, pool);
+      }
+    }
+  });
+  return pool;
+}
+
+std::vector<std::string> readLogLines(const std::string& name) {
+  std::vector<std::string> lines;
+  readChannel(name, [&](ChannelTable& table) {
+    while (!atEndOfFile(table, kPoolChannel)) lines.push_back(readLine(table, kPoolChannel));
+  });
+  return lines;
+}
+
+std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,
+                                std::size_t& lines) {
+  std::vector<LogWarning> warnings;
+  lines = 0;
+  readChannel(name, [&](ChannelTable& table) {
+    const LineReader next = [&](std::string& line) {
+      if (atEndOfFile(table, kPoolChannel)) return false;
+      line = readLine(table, kPoolChannel);
+      ++lines;
+      return true;
+    };
+    warnings = scanLogRecords(next, onRun);
+  });
+  return warnings;
+}
+
+std::string inDirectory(const std::string& dir, std::string_view file) {
+  if (dir.empty() || dir == ".") return std::string(file);
+  return dir.ends_with('/') ? dir + std::string(file) : dir + '/' + std::string(file);
+}
+
+bool fileExists(const std::string& name) {
+  const ResolvedName resolved = resolveName(name);
+  return resolved.exists && !std::filesystem::is_directory(resolved.path);
+}
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,57 @@
+#pragma once
+// What the study commands read: the runs of the log, the pools present, and for each run its
+// element and whether it was an exam.
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "formats/log_record.h"
+#include "pooltool/study/log_summary.h"
+#include "pooltool/study/question_history.h"
+#include "pooltool/study/study_pool.h"
+#include "pooltool/study/study_runs.h"
+#include "pooltool/user_state.h"
+
+namespace pellora::pooltool {
+
+struct StudySources {
+  std::string logName;
+  LogSummary log;  // its runs, each placed in its element and told an exam or not
+  std::array<std::optional<StudyPool>, std::size(kElements)> pools;  // in the order of kElements
+  HistoryReading history;                                            // of the pools present
+  double now = 0;
+
+  // The index of `element` in kElements.
+  static std::size_t slot(const Element& element);
+  const StudyPool* poolOf(const Element& element) const;
+  const ElementRuns& runsOf(const Element& element) const;
+};
+
+struct PoolToRead {
+  const Element* element;
+  std::string name;
+};
+
+// Reads the pools, the answer history, then the log, keeping the whole of its last `keepRuns`
+// runs (and of each element's). A pool that cannot be read is named on
+// `err` and left out; a log that cannot be read is a Failure, unless `logGiven` is false, the
+// log is not there and the history has answers for the pools. Warnings go to `err` as well.
+StudySources readStudySources(const std::string& logName, bool logGiven,
+                              const std::vector<PoolToRead>& pools, const UserState& user,
+                              std::ostream& err, std::size_t keepRuns = 0);
+
+// The three pools of `dir` that are present.
+std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
+
+// For progress and review: the pools of DIR, the command's one name (default: the current
+// directory), and its log or the one --log names. Nothing when neither the log nor the history
+// holds anything of them, which is said on `out`.
+std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
+                                                 const std::string* logOption,
+                                                 const UserState& user, std::ostream& out,
+                                                 std::ostream& err, std::size_t keepRuns = 0);
+
+}  // namespace pellora::pooltool

@@ -1,0 +1,17 @@
+#pragma once
+// What the study commands read of the user beyond the files named on the command line: the
+// answer history, and the time it is now.
+
+#include <string>
+
+namespace pellora::pooltool {
+
+struct UserState {
+  std::string historyPath;  // empty when there is nowhere it could be
+  double now = 0;           // local time in days since 1970-01-01, the time of day the fraction
+};
+
+// From PELLORA_HISTORY, XDG_STATE_HOME or HOME, and the system clock.
+UserState thisUsersState();
+
+}  // namespace pellora::pooltool

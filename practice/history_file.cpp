@@ -1,0 +1,65 @@
+#include "practice/history_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "console/io/channels.h"
+#include "console/system/system_calls.h"
+
+namespace pellora {
+
+namespace {
+
+std::string reasonOf(int error) {
+  return error == kNothingTaken ? "nothing could be written" : std::strerror(error);
+}
+
+// The reason the line could not be appended, or empty.
+std::string append(const std::string& path, const std::string& line) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(parent, made);
+    if (made) return made.message();
+  }
+  // Not blocking, so that a named pipe cannot hold the run until something reads it: it is
+  // refused, whether something reads it or not (then the open fails with ENXIO).
+  FileDescriptor fd(
+      openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+  const int opened = errno;
+  struct stat info {};
+  const bool pipe = fd.get() < 0 ? ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)
+                                 : ::fstat(fd.get(), &info) == 0 && S_ISFIFO(info.st_mode);
+  if (pipe) return "a named pipe, not a file";
+  if (fd.get() < 0) return std::strerror(opened);
+  if (const int locked = lockWithin(fd.get(), kLockTimeout, {}); locked != 0) {
+    return locked == EAGAIN ? "locked by another program" : std::strerror(locked);
+  }
+  if (const int written = writeAll(fd.get(), line); written != 0) return reasonOf(written);
+  if (const int closed = fd.close(); closed != 0) return std::strerror(closed);
+  return "";
+}
+
+}  // namespace
+
+void appendToHistory(HistoryFile& file, const std::string& line) {
+  if (!file.failure.empty()) return;
+  if (file.path.empty()) {
+    file.failure = "no place for it: neither PELLORA_HISTORY, XDG_STATE_HOME nor HOME is set";
+    return;
+  }
+  file.failure = append(file.path, line);
+}
+
+std::string historyWarning(const HistoryFile& file) {
+  if (file.failure.empty()) return "";
+  if (file.path.empty())
+    return "pellora: warning: the answer history is not kept: " + file.failure + "\n";
+  return "pellora: warning: cannot write the answer history " + file.path + ": " + file.failure +
+         "; the answers of this run are not all in it\n";
+}
+
+}  // namespace pellora

@@ -1,0 +1,22 @@
+#pragma once
+// The answer history file as the program appends to it: one line per answer, at the moment it
+// is given, under an exclusive lock so that runs at once never mix their lines. A history that
+// cannot be written never stops a run: the first failure is kept for one warning at the end,
+// and later answers are not tried.
+
+#include <string>
+
+namespace pellora {
+
+struct HistoryFile {
+  std::string path;          // empty when there is nowhere to keep it
+  std::string failure = {};  // why it could not be written, once it could not
+};
+
+// Appends `line` (its line feed included), making the directories it needs.
+void appendToHistory(HistoryFile& file, const std::string& line);
+
+// The warning to give on standard error once the terminal is given back; empty when none.
+std::string historyWarning(const HistoryFile& file);
+
+}  // namespace pellora

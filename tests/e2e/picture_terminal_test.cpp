@@ -1,0 +1,194 @@
+// The built program on a pseudo-terminal that answers the picture queries as a kitty terminal,
+// as a sixel terminal and as a text terminal: the sequences of its protocol are sent for the
+// question that cites a figure, and for no other screen.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string sourceFile(const std::string& name) {
+  const char* source = std::getenv("PELLORA_SOURCE_DIR");
+  std::ifstream in(std::string(source ? source : ".") + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A directory with a pool of three questions (one cites figure T-1, which has a file; one
+// speaks of a noise figure; one cites figure T-2, which has none), removed at the end.
+struct PoolDirectory {
+  PoolDirectory() {
+    fs::create_directories(path / "figures");
+    fs::create_directories(path / "state");
+    std::string pool;
+    for (const char* line :
+         {"T1A [    3] Figures", "T1A01|B What does figure T-1 show?", "A line",
+          "A circle and a line", "A square", "Nothing",
+          "T1A02|A Which noise figure did the club preamp show?", "Two decibels", "Ten decibels",
+          "Fifty ohms", "None at all", "T1A03|C Which part of figure T-2 is the antenna?", "1", "2",
+          "3", "4"}) {
+      pool += std::string(line) + "\r\n";
+    }
+    writeFile(path / "tech.txt", pool);
+    writeFile(path / "figures" / "T-1.png", sourceFile("tests/practice/fixtures/figure.png"));
+  }
+  ~PoolDirectory() { fs::remove_all(path); }
+  fs::path path = fs::temp_directory_path() / ("pellora-pty-" + std::to_string(::getpid()));
+};
+
+// The terminal side of the pseudo-terminal: what the program sent, and the answers it gets.
+class FakeTerminal {
+ public:
+  FakeTerminal(const fs::path& dir, std::string answer, const char* term)
+      : answer_(std::move(answer)) {
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 130;
+    size.ws_xpixel = 1300;
+    size.ws_ypixel = 800;
+    child_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ == 0) {
+      ::chdir(dir.c_str());
+      ::setenv("TERM", term, 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      // The program's own state goes to the test's directory, never the user's.
+      ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+      ::setenv("PELLORA_HISTORY", (dir / "state" / "history").c_str(), 1);
+      ::execl(PELLORA_BIN, PELLORA_BIN, static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+  }
+  ~FakeTerminal() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  // Reads until the output holds `text` after `from`; answers the queries on the way.
+  bool waitFor(const std::string& text, std::size_t from = 0) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (output.find(text, from) == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd poller{master_, POLLIN, 0};
+      if (::poll(&poller, 1, static_cast<int>(left.count())) <= 0) return false;
+      std::array<char, 4096> bytes;
+      const ssize_t count = ::read(master_, bytes.data(), bytes.size());
+      if (count <= 0) return false;
+      output.append(bytes.data(), static_cast<std::size_t>(count));
+      if (!answered_ && output.find("\x1b[c") != std::string::npos) {
+        answered_ = true;
+        type(answer_);
+      }
+    }
+    return true;
+  }
+  void type(const std::string& keys) const {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  int exitStatus() {
+    int status = -1;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string output;
+
+ private:
+  std::string answer_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool answered_ = false;
+};
+
+struct TerminalCase {
+  const char* name;
+  std::string answer;  // to the queries
+  std::string mark;    // a sequence of its protocol ("" for a text terminal: text art)
+  const char* term = "xterm-256color";
+};
+
+// Cases are named by their names in the test list.
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PictureTerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(PictureTerminal, SendsItsProtocolForTheFigureQuestionOnly) {
+  const PoolDirectory dir;
+  FakeTerminal terminal(dir.path, GetParam().answer, GetParam().term);
+  ASSERT_TRUE(terminal.waitFor("Pellora Version")) << terminal.output;
+  terminal.type("1\r");
+  ASSERT_TRUE(terminal.waitFor("T1A01"));
+  const std::size_t figure = terminal.output.find("T1A01");
+  ASSERT_TRUE(terminal.waitFor("Answer ? ", figure));
+  terminal.type("B\r");
+  ASSERT_TRUE(terminal.waitFor("T1A02", figure));
+  const std::size_t noise = terminal.output.find("T1A02");
+  ASSERT_TRUE(terminal.waitFor("Answer ? ", noise));
+  terminal.type("A\r");
+  ASSERT_TRUE(terminal.waitFor("T1A03", noise));
+  const std::size_t uncited = terminal.output.find("T1A03");
+  ASSERT_TRUE(terminal.waitFor("Answer ? ", uncited));
+  terminal.type("C\r");
+  ASSERT_TRUE(terminal.waitFor("Press Enter to End", uncited));
+  const std::size_t summary = terminal.output.find("Press Enter to End", uncited);
+  terminal.type("\r");
+  EXPECT_EQ(terminal.exitStatus(), 0);
+
+  const std::string& out = terminal.output;
+  EXPECT_EQ(out.find("\x1b[c") == std::string::npos, GetParam().answer.empty());
+  const std::string mark = GetParam().mark.empty() ? "\x1b[2;82H" : GetParam().mark;
+  EXPECT_EQ(out.find(mark), out.find(mark, figure));  // nothing of it before the question
+  EXPECT_LT(out.find(mark, figure), noise);
+  for (const auto& [from, to] : {std::pair{noise, uncited}, std::pair{uncited, summary}}) {
+    EXPECT_EQ(out.substr(from, to - from).find(mark), std::string::npos);
+    EXPECT_EQ(out.substr(from, to - from).find(";82H"), std::string::npos);
+  }
+  // Kitty's picture is taken away with its question; the other ways go with the clear.
+  if (GetParam().mark == "\x1b_Ga=T") {
+    EXPECT_NE(out.substr(noise, uncited - noise).find("\x1b_Ga=d"), std::string::npos);
+  }
+  for (const char* other : {"\x1b_Ga=T", "\x1bP"}) {
+    if (other != GetParam().mark) {
+      EXPECT_EQ(out.find(other), std::string::npos) << other;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PictureTerminal,
+    ::testing::Values(TerminalCase{"Kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T"},
+                      TerminalCase{"Sixel", "\x1b[6;20;10t\x1b[?63;4;22c", "\x1bP"},
+                      TerminalCase{"Text", "\x1b[?1;2c", ""},
+                      // The Linux console is not asked: it would print the kitty query.
+                      TerminalCase{"LinuxConsole", "", "", "linux"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

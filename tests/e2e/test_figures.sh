@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A question that cites a figure with a file beside the pool: at 80 x 25 every screen as without
+# the file; on a larger text terminal the figure as text art beyond column 80, gone at the next
+# question, and the 80 x 25 screen as without it.
+source "$(dirname "$0")/lib.sh"
+
+pool_dir() {
+  local dir
+  dir=$(mktemp -d "$WORK/figures.XXXXXX")
+  printf '%s\r\n' "T1A [    3] Figures" "T1A01|B What does figure T-1 show?" "A line" \
+    "A circle and a line" "A square" "Nothing" "T1A02|A Which noise figure did the club preamp show?" \
+    "Two decibels" "Ten decibels" "Fifty ohms" "None at all" \
+    "T1A03|C Which part of figure T-2 is the antenna?" "1" "2" "3" "4" > "$dir/tech.txt"
+  echo "$dir"
+}
+with=$(pool_dir)
+mkdir "$with/figures"
+cp "$SOURCE_DIR/tests/practice/fixtures/figure.png" "$with/figures/T-1.png"
+without=$(pool_dir)
+
+# Runs the three questions in $1, keeping the screen (text and colours) of each in $1/screen-N.
+# The columns beyond 80 of each row go to $1/beyond-N.
+run_questions() {
+  local dir=$1 n=1
+  start_pellora "$dir"
+  wait_for "Enter your option?" || finish
+  type_keys "1"
+  press Enter
+  for answer in B A C; do
+    wait_for "T1A0$n" || finish
+    wait_for "Answer ?" || finish
+    screen_colours | head -25 > "$dir/screen-$n"
+    screen_text | cut -c81- > "$dir/beyond-$n"
+    screen_text | head -25 | cut -c1-80 | sed 's/ *$//' > "$dir/text-$n"
+    type_keys "$answer"
+    press Enter
+    n=$((n + 1))
+  done
+  wait_for "Press Enter to End" || finish
+  screen_colours | head -25 > "$dir/screen-summary"
+  press Enter
+  expect_eq "$(wait_for_exit "$dir")" "0" "exit status"
+  expect_sane_terminal "$dir"
+}
+
+# 80 x 25: nothing to show it in; every screen as without the file.
+run_questions "$with"
+run_questions "$without"
+for n in 1 2 3 summary; do
+  cmp -s "$with/screen-$n" "$without/screen-$n" || fail "screen $n at 80 x 25 differs with a figure"
+done
+
+# 130 x 40: text art beyond column 80 for the question that cites it, then gone.
+COLUMNS_AT_START=130 ROWS_AT_START=40 run_questions "$with"
+COLUMNS_AT_START=130 ROWS_AT_START=40 run_questions "$without"
+[ "$(grep -c '[^ ]' "$with/beyond-1")" -ge 8 ] || fail "no text art beyond column 80: $(cat "$with/beyond-1")"
+for n in 2 3; do
+  grep -q '[^ ]' "$with/beyond-$n" && fail "the figure still beyond column 80 at question $n"
+done
+for n in 1 2 3; do
+  cmp -s "$with/text-$n" "$without/text-$n" || fail "the 80 x 25 screen of question $n differs with a figure"
+done
+grep -q '[^ ]' "$without/beyond-1" && fail "something beyond column 80 without a figure"
+
+finish

@@ -1,0 +1,100 @@
+// The answer history's line: its fingerprint, its writer and parser, its time and its place.
+
+#include "formats/answer_history.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pellora {
+namespace {
+
+TEST(AnswerHistory, FingerprintIsFnv1aOverTheRecordsLinesEachEndedByALineFeed) {
+  const std::array<std::string, 4> answers{"A receiver licence", "An operator licence",
+                                           "A business permit", "Nothing at all"};
+  // FNV-1a 32 from 0x811c9dc5 by xor then times 16777619, byte by byte, over
+  // "T1A01|B Which of these is needed to transmit?\nA receiver licence\n...Nothing at all\n".
+  EXPECT_EQ(questionFingerprint("T1A01|B Which of these is needed to transmit?", answers),
+            0xcae7da92u);
+  // One changed byte of an answer is another fingerprint.
+  std::array<std::string, 4> erratum = answers;
+  erratum[3] = "Nothing at alL";
+  EXPECT_NE(questionFingerprint("T1A01|B Which of these is needed to transmit?", erratum),
+            0xcae7da92u);
+}
+
+TEST(AnswerHistory, ALineIsSixFieldsSeparatedByTabsEndedByALineFeed) {
+  HistoryAnswer answer{"2026-12-22T14:22:05", "T1A01", "C", "B", 0x0ae7da92u, RunKind::Exam};
+  EXPECT_EQ(historyLine(answer), "2026-12-22T14:22:05\tT1A01\tC\tB\t0ae7da92\texam\n");
+  answer.answer = "A\tB";
+  answer.kind = RunKind::All;
+  EXPECT_EQ(historyLine(answer), "2026-12-22T14:22:05\tT1A01\tA B\tB\t0ae7da92\tall\n");
+}
+
+TEST(AnswerHistory, TheParserReadsWhatTheWriterWrites) {
+  const std::vector<HistoryAnswer> answers = {
+      {"2026-12-22T14:22:05", "T1A01", "C", "B", 0xcae7da92u, RunKind::Exam},
+      {"2027-01-02T00:00:00", "E9H11", "CA", "D", 0, RunKind::All},
+      {"2027-01-02T23:59:59", "G1A01", "", "b", 0xffffffffu, RunKind::All},
+  };
+  for (const HistoryAnswer& answer : answers) {
+    std::string line = historyLine(answer);
+    line.pop_back();
+    const auto read = readHistoryLine(line);
+    ASSERT_TRUE(read) << line;
+    EXPECT_EQ(read->time, answer.time);
+    EXPECT_EQ(read->id, answer.id);
+    EXPECT_EQ(read->answer, answer.answer);
+    EXPECT_EQ(read->key, answer.key);
+    EXPECT_EQ(read->fingerprint, answer.fingerprint);
+    EXPECT_EQ(read->kind, answer.kind);
+  }
+}
+
+TEST(AnswerHistory, LinesOfAnotherShapeAreNotAnswers) {
+  for (const char* line : {
+           "",
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92",               // five fields
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\textra",  // seven
+           "2026-12-22 14:22:05\tT1A01\tC\tB\tcae7da92\texam",         // no T
+           "12-22-2026T14:22:05\tT1A01\tC\tB\tcae7da92\texam",
+           "2026-12-22T14:22:05\t\tC\tB\tcae7da92\texam",       // no id
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tCAE7DA92\texam",  // upper-case hex
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da9\texam",   // seven digits
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\tdrill",
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\r",
+       }) {
+    EXPECT_FALSE(readHistoryLine(line)) << line;
+  }
+}
+
+TEST(AnswerHistory, TimeIsDaysSince1970WithTheTimeOfDayAsTheFraction) {
+  EXPECT_DOUBLE_EQ(historyDays("1970-01-01T00:00:00"), 0);
+  EXPECT_DOUBLE_EQ(historyDays("1970-01-02T12:00:00"), 1.5);
+  // 2000-03-01: 30 years of 365 days, 7 leap days (1972 ... 1996), then January and the 29 days
+  // of February 2000.
+  EXPECT_DOUBLE_EQ(historyDays("2000-03-01T06:00:00"), 30 * 365 + 7 + 31 + 29 + 0.25);
+  EXPECT_EQ(historyTime(2026, 3, 5, 9, 7, 2), "2026-03-05T09:07:02");
+}
+
+TEST(AnswerHistory, ItsPlaceIsTheVariableThenTheStateDirectoryThenHome) {
+  struct Case {
+    const char* history;
+    const char* state;
+    const char* home;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"/tmp/h.tsv", "/s", "/home/u", "/tmp/h.tsv"},
+      {"", "/s", "/home/u", "/s/pellora/history.tsv"},
+      {nullptr, "/s/", "/home/u", "/s/pellora/history.tsv"},
+      {nullptr, "", "/home/u", "/home/u/.local/state/pellora/history.tsv"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(historyPath(c.history, c.state, c.home), c.path);
+}
+
+}  // namespace
+}  // namespace pellora

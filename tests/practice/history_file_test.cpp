@@ -1,0 +1,131 @@
+// The answer history written by whole runs, in-process: one line per answer at the moment it is
+// given, in each run kind, nothing for an empty line or "X", and a history that cannot be
+// written never stopping a run.
+
+#include "practice/history_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "console/system/system_calls.h"
+#include "support/bounded_run.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::poolBytes;
+using testing::ProgramResult;
+using testing::ProgramScript;
+using testing::runScripted;
+using testing::TempDir;
+
+// Two groups of one question each, so that an exam asks both, in file order.
+const std::vector<std::string> kPool = {
+    "T1A [    1] Rules", "T1A01|C Pick C.", "w", "x", "y", "z",
+    "T1B [    1] More",  "T1B01|B Pick B.", "w", "x", "y", "z",
+};
+// FNV-1a of "T1A01|C Pick C.\nw\nx\ny\nz\n" and of "T1B01|B Pick B.\nw\nx\ny\nz\n".
+constexpr const char* kFirst = "\tC\t8a012d5d\t";
+constexpr const char* kSecond = "\tB\tdb7ae194\t";
+constexpr const char* kAt = "2001-03-15T14:22:05\t";
+
+std::string line(const char* id, const char* answer, const char* keyAndPrint, const char* kind) {
+  return std::string(kAt) + id + "\t" + answer + keyAndPrint + kind + "\n";
+}
+
+struct RunCase {
+  const char* name;
+  const char* keys;
+  std::string history;
+};
+
+TEST(HistoryFile, EachAnswerOfEachRunKindIsOneLine) {
+  const std::vector<RunCase> cases = {
+      {"practice, right and missed", "1\r c \rb\r\r\r",
+       line("T1A01", "C", kFirst, "all") + line("T1B01", "B", kSecond, "all")},
+      {"exam, as typed but upper-cased", "2\rca\r\r1\r\r\r",
+       line("T1A01", "CA", kFirst, "exam") + line("T1B01", "1", kSecond, "exam")},
+      {"empty lines and X are no answers", "1\r\r  \rA\r\rx\r\r",
+       line("T1A01", "A", kFirst, "all")},
+      {"X at once", "1\rX\r\r", ""},
+  };
+  for (const RunCase& c : cases) {
+    TempDir dir;
+    dir.write("tech.txt", poolBytes(kPool));
+    ProgramScript script;
+    script.keys = c.keys;
+    const ProgramResult result = runScripted(dir.path(), script);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(dir.read("history.tsv"), c.history) << c.name;
+    EXPECT_EQ(result.historyWarning, "") << c.name;
+  }
+}
+
+TEST(HistoryFile, AppendsAfterWhatIsThereAndMakesItsDirectories) {
+  TempDir dir;
+  dir.write("tech.txt", poolBytes(kPool));
+  ProgramScript script;
+  script.keys = "1\rC\rX\r\r";
+  script.historyPath = (dir.path() / "state/pellora/history.tsv").string();
+  runScripted(dir.path(), script);
+  script.keys = "1\rD\r\rX\r\r";
+  runScripted(dir.path(), script);
+  EXPECT_EQ(dir.read("state/pellora/history.tsv"),
+            line("T1A01", "C", kFirst, "all") + line("T1A01", "D", kFirst, "all"));
+}
+
+TEST(HistoryFile, AHistoryThatCannotBeWrittenIsOneWarningAndTheRunGoesOn) {
+  TempDir dir;
+  dir.write("tech.txt", poolBytes(kPool));
+  ProgramScript script;
+  script.keys = "1\rC\rB\r\r";
+  // A file stands where its directory would be.
+  script.historyPath = (dir.path() / "tech.txt/history.tsv").string();
+  const ProgramResult result = runScripted(dir.path(), script);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(dir.read("PELLORA.LOG").find("Questions= 2   Grade= 100%"), std::string::npos);
+  EXPECT_EQ(
+      result.historyWarning.rfind(
+          "pellora: warning: cannot write the answer history " + script.historyPath + ": ", 0),
+      0u)
+      << result.historyWarning;
+  EXPECT_EQ(result.historyWarning.find('\n'), result.historyWarning.size() - 1);
+}
+
+// A named pipe would hold the run at its first answer until something read it, or hand the
+// answers to whatever reads it: it is refused at once, read or not.
+TEST(HistoryFile, ANamedPipeIsRefusedWithoutWaiting) {
+  for (const bool read : {false, true}) {
+    TempDir dir;
+    const std::string pipe = (dir.path() / "history.tsv").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    FileDescriptor reader(read ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+    ASSERT_EQ(reader.get() >= 0, read);
+    EXPECT_TRUE(testing::endsWithin(std::chrono::seconds(30), [&] {
+      HistoryFile file{pipe};
+      appendToHistory(file, "line\n");
+      return historyWarning(file) == "pellora: warning: cannot write the answer history " + pipe +
+                                         ": a named pipe, not a file; the answers of this run "
+                                         "are not all in it\n"
+                 ? 0
+                 : 1;
+    })) << (read ? "read" : "not read");
+  }
+}
+
+TEST(HistoryFile, WithNowhereToKeepItTheWarningSaysSo) {
+  HistoryFile file;
+  appendToHistory(file, "line\n");
+  EXPECT_EQ(historyWarning(file),
+            "pellora: warning: the answer history is not kept: no place for it: neither "
+            "PELLORA_HISTORY, XDG_STATE_HOME nor HOME is set\n");
+}
+
+}  // namespace
+}  // namespace pellora

@@ -1,0 +1,281 @@
+// Printed exams through a print spooler of the test's own: the job holds the bytes a printer
+// port receives, the queue's troubles keep the port's messages, and an exam cut short is
+// cancelled.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/spooler/system_spooler.h"
+#include "printing/fifo_port.h"
+#include "spooler_runs/private_spooler.h"
+#include "spooler_runs/suite_spooler.h"
+#include "support/grid_text.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::FifoPort;
+using testing::NewJob;
+using testing::PrivateSpooler;
+using testing::ProgramResult;
+using testing::ProgramScript;
+using testing::sixGroupPool;
+using testing::spooler;
+using testing::TempDir;
+using testing::UsingSpooler;
+
+struct Print {
+  std::vector<std::pair<std::string, std::string>> files = {};  // beside the pool: name, bytes
+  std::string choice = {};                                      // typed at the print menu
+  PrinterPaths printers = {};                                   // the spooler is filled in
+  int signalOnHold = 0;  // a signal as soon as the job holds them off
+  std::string pool = sixGroupPool();
+};
+
+ProgramResult printExam(const Print& print) {
+  TempDir dir;
+  dir.write("tech.txt", print.pool);
+  for (const auto& [name, bytes] : print.files) {
+    std::filesystem::create_directories((dir.path() / name).parent_path());
+    dir.write(name, bytes);
+  }
+  const std::unique_ptr<Spooler> system = systemSpooler();
+  ProgramScript script;
+  script.keys = "3\r" + print.choice + "\rx";  // "x" answers the error stop's key wait
+  script.keyChunk = 1;
+  script.printers = print.printers;
+  script.printers.spooler = system.get();
+  script.signalOnHold = print.signalOnHold;
+  return runScripted(dir.path(), script);
+}
+
+// What the same exam (same pool, same clock) sends to a printer device.
+std::string deviceBytes(const std::string& choice, const Print& print = {}) {
+  TempDir dir;
+  FifoPort lpt1(dir.path() / "lpt1");
+  FifoPort lpt2(dir.path() / "lpt2");
+  Print toDevices = print;
+  toDevices.choice = choice;
+  toDevices.printers = {lpt1.path(), lpt2.path()};
+  const ProgramResult result = printExam(toDevices);
+  EXPECT_EQ(result.status, 0);
+  return choice == "1" ? lpt1.bytes() : lpt2.bytes();
+}
+
+PortRoute queue(const std::string& name) {
+  return PortRoute("", name);
+}
+
+struct PortCase {
+  std::string choice;
+  PrinterPaths printers;
+  std::string queue;  // where the job goes
+};
+
+void PrintTo(const PortCase& c, std::ostream* out) {
+  *out << "LPT" << c.choice << " to " << c.queue;
+}
+
+class ThroughTheSpooler : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(ThroughTheSpooler, TheJobIsWhatTheDeviceReceives) {
+  const std::string expected = deviceBytes(GetParam().choice);
+  ASSERT_NE(expected.find("Answer key"), std::string::npos);
+  UsingSpooler using_(spooler().socket());
+  const NewJob job(GetParam().queue);
+  const ProgramResult result =
+      printExam({.choice = GetParam().choice, .printers = GetParam().printers});
+  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
+  EXPECT_FALSE(result.endingHeld);
+  EXPECT_EQ(job.printed(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, ThroughTheSpooler,
+    ::testing::Values(
+        // LPT1 with its form feeds, LPT2 without, each to the queue its variable names.
+        PortCase{"1", {queue("Lpt1Queue"), queue("Lpt2Queue")}, "Lpt1Queue"},
+        PortCase{"2", {queue("Lpt1Queue"), queue("Lpt2Queue")}, "Lpt2Queue"},
+        // LPT1 unset on a machine without its device: the default printer.
+        PortCase{"1", {PortRoute("/nonexistent/lp0", ""), queue("Lpt2Queue")}, "Home"}),
+    [](const auto& test) { return "Lpt" + test.param.choice + "To" + test.param.queue; });
+
+TEST(SpoolerPort, TheUsersOwnDefaultComesBeforeTheServers) {
+  const std::string expected = deviceBytes("1");
+  UsingSpooler using_(spooler().socket());
+  UsingSpooler::setUsersDefault("Mine");
+  const NewJob job("Mine");
+  const ProgramResult result =
+      printExam({.choice = "1", .printers = {PortRoute("/nonexistent/lp0", ""), ""}});
+  UsingSpooler::setUsersDefault("");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(job.printed(), expected);
+}
+
+// The stop's message line, right after "Please wait", as for a missing port.
+void expectStopAfterPleaseWait(const ProgramResult& result, const std::string& message) {
+  const Console& screen = result.finalScreen;
+  EXPECT_EQ(testing::rowTextTrimmed(screen, 19),
+            std::string(26, ' ') + "Printing Exam. Please wait....")
+      << testing::screenText(screen);
+  EXPECT_EQ(testing::rowTextTrimmed(screen, 21).rfind(message + " in module PELLORAB at ", 0), 0u)
+      << testing::screenText(screen);
+  EXPECT_EQ(result.status, 1);
+}
+
+struct RefusalCase {
+  std::string queue;
+  std::string message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.queue << ": " << c.message;
+}
+
+class QueueTrouble : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(QueueTrouble, StopsWithThePortsMessageAndPrintsNothing) {
+  UsingSpooler using_(spooler().socket());
+  const ProgramResult result =
+      printExam({.choice = "1", .printers = {queue(GetParam().queue), ""}});
+  expectStopAfterPleaseWait(result, GetParam().message);
+  EXPECT_TRUE(spooler().settledJobs(GetParam().queue).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, QueueTrouble,
+                         ::testing::Values(RefusalCase{"Stopped", "Device timeout"},
+                                           RefusalCase{"Rejecting", "Device timeout"},
+                                           RefusalCase{"NoPaper", "Out of paper"},
+                                           RefusalCase{"PaperNeeded", "Out of paper"},
+                                           RefusalCase{"Denied", "Device I/O error"},
+                                           RefusalCase{"NoSuchQueue", "Device unavailable"}),
+                         [](const auto& test) { return test.param.queue; });
+
+TEST(SpoolerPort, NoSpoolerToReachIsDeviceUnavailable) {
+  TempDir nowhere;
+  UsingSpooler using_((nowhere.path() / "no-socket").string());
+  for (const PortRoute& lpt1 : {queue("Lpt1Queue"), PortRoute("/nonexistent/lp0", "")}) {
+    expectStopAfterPleaseWait(printExam({.choice = "1", .printers = {lpt1, ""}}),
+                              "Device unavailable");
+  }
+}
+
+TEST(SpoolerPort, NoDefaultDestinationIsDeviceUnavailable) {
+  PrivateSpooler bare({{.name = "NotTheDefault"}});
+  UsingSpooler using_(bare.socket());
+  expectStopAfterPleaseWait(
+      printExam({.choice = "1", .printers = {PortRoute("/nonexistent/lp0", ""), ""}}),
+      "Device unavailable");
+  EXPECT_TRUE(bare.settledJobs("NotTheDefault").empty());
+}
+
+TEST(SpoolerPort, WithoutTheSpoolerAQueueIsDeviceUnavailable) {
+  TempDir dir;
+  dir.write("tech.txt", sixGroupPool());
+  ProgramScript script;
+  script.keys = "3\r1\rx";
+  script.printers = {queue("Lpt1Queue"), ""};  // and no spooler given
+  expectStopAfterPleaseWait(runScripted(dir.path(), script), "Device unavailable");
+}
+
+struct CutCase {
+  std::string name;
+  std::string pool;
+  int signal;
+  int status;
+};
+
+// The pool ends inside the answers of its third question: the error stop after two questions.
+std::string poolCutInTheThirdQuestion() {
+  const std::string whole = sixGroupPool();
+  std::size_t at = 0;
+  for (int line = 0; line < 2 * 11 + 1 + 1 + 2; ++line) at = whole.find("\r\n", at) + 2;
+  return whole.substr(0, at);
+}
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutShort, TheJobIsCancelledAndNothingIsPrinted) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("CutShort");
+  const ProgramResult result = printExam({.choice = "1",
+                                          .printers = {queue("CutShort"), ""},
+                                          .signalOnHold = GetParam().signal,
+                                          .pool = GetParam().pool});
+  EXPECT_EQ(result.status, GetParam().status) << testing::screenText(result.finalScreen);
+  EXPECT_FALSE(result.endingHeld);
+  EXPECT_TRUE(job.cancelled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CutShort,
+                         ::testing::Values(CutCase{"ErrorStop", poolCutInTheThirdQuestion(), 0, 1},
+                                           CutCase{"Sigterm", sixGroupPool(), SIGTERM, 0},
+                                           CutCase{"Sighup", sixGroupPool(), SIGHUP, 0}),
+                         [](const auto& test) { return test.param.name; });
+
+// Six questions of one each, so that every one is printed: T-2 cited twice, T-1, T-3 without a
+// picture, and a noise figure that cites none.
+std::string figurePool() {
+  const char* texts[] = {
+      "Which part of figure T-2 is the antenna?",
+      "What is a low noise figure of 2 dB worth?",
+      "In Figure T-1, which component is the fuse?",
+      "Which figure T-2 component stores charge?",
+      "What does figure T-3 show?",
+      "Which band is the widest?",
+  };
+  std::vector<std::string> lines;
+  char letter = 'A';
+  for (const char* text : texts) {
+    const std::string id = std::string("T1") + letter++ + "01";
+    lines.push_back(id.substr(0, 3) + " [    1]");
+    lines.push_back(id + "|A " + text);
+    for (const char* answer : {"One", "Two", "Three", "Four"}) lines.push_back(answer);
+  }
+  return testing::poolBytes(lines);
+}
+
+// Pictures of one pixel each, told apart by their colour.
+const std::string kRedPicture(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00"
+    "\x90\x77\x53\xde\x00\x00\x00\x0cIDAT\x78\xda\x63\x38\x21\x27\x07\x00\x02\xb6\x01\x05\x0a"
+    "\x5b\xa6\x06\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    69);
+const std::string kBluePicture(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00"
+    "\x90\x77\x53\xde\x00\x00\x00\x0cIDAT\x78\xda\x63\x90\x93\x3b\x01\x00\x01\x62\x01\x05\x2f"
+    "\xe6\x70\x8d\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    69);
+
+// The figures' own files: the folder and the names in other letter cases than the citations.
+const std::vector<std::pair<std::string, std::string>> kFigureFiles = {
+    {"Figures/t-2.png", kBluePicture}, {"Figures/T-1.PNG", kRedPicture}};
+
+TEST(SpoolerPort, TheFiguresFollowTheKeyEachOnAPageOfItsOwn) {
+  const Print withFigures{.files = kFigureFiles, .pool = figurePool()};
+  // A device, like the exam file, gets the text as it does without any figure files.
+  const std::string text = deviceBytes("1", withFigures);
+  EXPECT_EQ(text, deviceBytes("1", {.pool = figurePool()}));
+  ASSERT_EQ(text.find("\x89PNG"), std::string::npos);
+  UsingSpooler using_(spooler().socket());
+  Print toQueue = withFigures;
+  toQueue.choice = "1";
+  toQueue.printers = {queue("Figures"), ""};
+  const NewJob job("Figures");
+  const ProgramResult result = printExam(toQueue);
+  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
+  // In the order the exam first cites them; T-3 has no picture to print.
+  EXPECT_EQ(job.printed(), text + kBluePicture + kRedPicture);
+}
+
+}  // namespace
+}  // namespace pellora
