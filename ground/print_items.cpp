@@ -16,10 +16,10 @@ bool unlimited(const PrintSink& sink) {
 // An item that does not fit on what is left of the line starts a new one. One that does not
 // fit even there is written all the same.
 void applyFitRule(PrintSink& sink, std::size_t length, const std::source_location& where) {
+  const int width = sink.lineWidth();
+  if (width == kUnlimitedWidth) return;  // every item fits
   const int column = sink.column();
-  const bool fits =
-      unlimited(sink) || length <= static_cast<std::size_t>(sink.lineWidth() - column);
-  if (!fits && column != 0) sink.endLine(where);
+  if (length > static_cast<std::size_t>(width - column) && column != 0) sink.endLine(where);
 }
 
 void writeBlanks(PrintSink& sink, int count, const std::source_location& where) {

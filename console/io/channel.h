@@ -28,6 +28,7 @@
 namespace pellora {
 
 inline constexpr std::size_t kBlockSize = 512;
+inline constexpr std::size_t kScanRoom = 16;
 
 // Holds off the signals that would end the program at once, from its making to its end.
 class EndingHold {
@@ -70,7 +71,8 @@ struct Channel {
   ino_t inode = 0;
 
   std::uint8_t column = 0;  // an 8-bit count: 255 is followed by 0
-  std::array<std::uint8_t, kBlockSize> buffer{};
+  // A block, and room for the sixteen bytes that a scan of a short run at its end looks at.
+  std::array<std::uint8_t, kBlockSize + kScanRoom> buffer{};
   // Read: the control bytes of the block read, bit i of word i / 64 for the byte at i, found in
   // one scan of the block as it comes in; the line read looks for line ends here.
   std::array<std::uint64_t, kBlockSize / 64> controls{};
@@ -127,14 +129,19 @@ inline std::size_t plainLength(const char* begin, std::size_t size) {
 }
 
 // The column after `bytes` on a disk file: the printable bytes after the last carriage return.
-// Inline, as every item written to a file passes here; most are plain text.
+// Inline, as every item written to a file passes here; most are plain text. `bytes` lie in the
+// channel's buffer, which has room for a scan of sixteen bytes from any place in its block.
 inline void countColumn(Channel& channel, std::string_view bytes) {
   // A run that ends a line, as most do, ends at its last carriage return: nothing after it counts.
   if (bytes.ends_with(kLineEnd)) {
     channel.column = 0;
     return;
   }
-  if (plainLength(bytes.data(), bytes.size()) == bytes.size()) {
+  // A short run (a few blanks, an id) in one look at the sixteen bytes from its start.
+  const bool plain = bytes.size() < 16
+                         ? (controlBits(bytes.data()) & ((1u << bytes.size()) - 1)) == 0
+                         : plainLength(bytes.data(), bytes.size()) == bytes.size();
+  if (plain) {
     channel.column = static_cast<std::uint8_t>(channel.column + bytes.size());
     return;
   }
@@ -152,6 +159,15 @@ inline void countColumn(Channel& channel, std::string_view bytes) {
 
 // The disk buffer (disk_buffer.cpp).
 
+// How a block read is scanned for its control bytes: sixteen bytes at a time, or thirty-two
+// where the processor has AVX2. Both give the same bits.
+enum class ControlScan { Narrow, Wide };
+// The widest scan this processor has.
+ControlScan bestControlScan();
+// Sets `controls` for the `filled` bytes in the buffer: bit i of word i / 64 for a byte below 32
+// at i. A scan the processor lacks is done narrow.
+void markControls(Channel& channel, ControlScan scan);
+
 // The reads of a line; `screen` hears of every block read.
 bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
 void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
@@ -168,26 +184,28 @@ std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_vie
 inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;  // an empty item may have no bytes at all to copy
   if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
-  std::memcpy(channel.buffer.data() + channel.filled, bytes.data(), bytes.size());
+  char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+  std::memcpy(start, bytes.data(), bytes.size());
   channel.filled += bytes.size();
-  countColumn(channel, bytes);
+  countColumn(channel, {start, bytes.size()});
   return std::nullopt;
 }
-// `text` and then the line end, collected as two calls of collect would; in one copy when both
-// fit in the buffer.
-inline std::optional<FileFailure> collectLine(Channel& channel, std::string_view text) {
-  const std::size_t size = text.size() + kLineEnd.size();
-  if (size > kBlockSize - channel.filled) {
-    if (std::optional<FileFailure> failed = collect(channel, text)) return failed;
-    return collect(channel, kLineEnd);
-  }
+// `text` and then the line end in one copy, when both fit in what is left of the buffer; false,
+// and nothing collected, when they do not.
+inline bool collectLineInBuffer(Channel& channel, std::string_view text) {
+  if (text.size() + kLineEnd.size() > kBlockSize - channel.filled) return false;
   char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
-  if (!text.empty())
-    std::memcpy(start, text.data(), text.size());  // an empty item may have no bytes
+  if (!text.empty()) std::memcpy(start, text.data(), text.size());  // an empty item may have none
   std::memcpy(start + text.size(), kLineEnd.data(), kLineEnd.size());
-  channel.filled += size;
-  countColumn(channel, {start, size});
-  return std::nullopt;
+  channel.filled += text.size() + kLineEnd.size();
+  channel.column = 0;  // the line end starts the next line
+  return true;
+}
+// `text` and then the line end, collected as two calls of collect would.
+inline std::optional<FileFailure> collectLine(Channel& channel, std::string_view text) {
+  if (collectLineInBuffer(channel, text)) return std::nullopt;
+  if (std::optional<FileFailure> failed = collect(channel, text)) return failed;
+  return collect(channel, kLineEnd);
 }
 // The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
 // after appended data, the close.

@@ -171,9 +171,16 @@ void ChannelSink::putBytes(std::string_view bytes, const std::source_location& w
   }
 }
 
-// Most items of an exam end a line: the text and its line end go into the buffer together.
+// Most items of an exam end a line: the text and its line end go into the buffer together. The
+// common case, a line that fits in what is left of the buffer of a disk file, is kept small.
 void ChannelSink::putLine(std::string_view bytes, const std::source_location& where) {
   Channel& target = channel(where);
+  if (!target.isPort && collectLineInBuffer(target, bytes)) return;
+  putLineApart(target, bytes, where);
+}
+
+void ChannelSink::putLineApart(Channel& target, std::string_view bytes,
+                               const std::source_location& where) {
   if (target.isPort) {
     sendBytesToPort(target, bytes, where);
     sendBytesToPort(target, kLineEnd, where);

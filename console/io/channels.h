@@ -99,6 +99,8 @@ class ChannelSink final : public PrintSink {
   void putLineEnd(const std::source_location& where) override { putBytes(kLineEnd, where); }
   void putLine(std::string_view bytes, const std::source_location& where) override;
   Channel& channel(const std::source_location& where) const;
+  [[gnu::noinline]] void putLineApart(Channel& target, std::string_view bytes,
+                                      const std::source_location& where);
   [[gnu::noinline]] void sendBytesToPort(Channel& target, std::string_view bytes,
                                          const std::source_location& where);
   [[noreturn, gnu::noinline]] void failWriting(Channel& target, const FileFailure& failed,

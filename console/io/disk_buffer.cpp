@@ -7,11 +7,74 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PELLORA_WIDE_SCAN 1
+#else
+#define PELLORA_WIDE_SCAN 0
+#endif
+
 #include "console/io/channel.h"
 #include "console/io/file_errors.h"
 #include "formats/text_file.h"
 
 namespace pellora {
+namespace {
+
+// The control bytes of the block, sixteen bytes at a time.
+void markControlsNarrow(Channel& channel) {
+  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
+  for (std::size_t at = 0; at < channel.filled; at += 64) {
+    channel.controls[at / 64] = controlBits(bytes + at) |
+                                std::uint64_t{controlBits(bytes + at + 16)} << 16 |
+                                std::uint64_t{controlBits(bytes + at + 32)} << 32 |
+                                std::uint64_t{controlBits(bytes + at + 48)} << 48;
+  }
+}
+
+#if PELLORA_WIDE_SCAN
+// The same, thirty-two bytes at a time, where the processor has AVX2: this scan of every byte
+// read is the largest single part of a pass over a pool.
+[[gnu::target("avx2")]] inline std::uint32_t controlBitsWide(const char* at) {
+  const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(chunk, _mm256_set1_epi8(31)), chunk);
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(control));
+}
+
+[[gnu::target("avx2")]] void markControlsWide(Channel& channel) {
+  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
+  for (std::size_t at = 0; at < channel.filled; at += 64) {
+    channel.controls[at / 64] =
+        controlBitsWide(bytes + at) | std::uint64_t{controlBitsWide(bytes + at + 32)} << 32;
+  }
+}
+#endif
+
+}  // namespace
+
+ControlScan bestControlScan() {
+#if PELLORA_WIDE_SCAN
+  static const ControlScan best = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 ? ControlScan::Wide : ControlScan::Narrow;
+  }();
+  return best;
+#else
+  return ControlScan::Narrow;
+#endif
+}
+
+void markControls(Channel& channel, ControlScan scan) {
+#if PELLORA_WIDE_SCAN
+  if (scan == ControlScan::Wide) {
+    markControlsWide(channel);
+    return;
+  }
+#endif
+  (void)scan;
+  markControlsNarrow(channel);
+}
+
 namespace {
 
 constexpr auto kEndOfDataMark = static_cast<std::uint8_t>(kEndOfData);
@@ -24,14 +87,7 @@ void readBlock(Channel& channel, ScreenUpdate& screen, const std::source_locatio
   if (got < 0) raiseFor(FileOperation::Read, errno, where);
   channel.filled = static_cast<std::size_t>(got);
   channel.next = 0;
-  // Sixteen bytes at a time; the bytes past the data of a short block are never looked up.
-  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
-  for (std::size_t at = 0; at < channel.filled; at += 64) {
-    channel.controls[at / 64] = controlBits(bytes + at) |
-                                std::uint64_t{controlBits(bytes + at + 16)} << 16 |
-                                std::uint64_t{controlBits(bytes + at + 32)} << 32 |
-                                std::uint64_t{controlBits(bytes + at + 48)} << 48;
-  }
+  markControls(channel, bestControlScan());
 }
 
 std::optional<std::uint8_t> peekByteAtBlockEnd(Channel& channel, ScreenUpdate& screen,
@@ -258,10 +314,11 @@ std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_vie
       if (std::optional<FileFailure> failed = writeOut(channel)) return failed;
     }
     const std::string_view run = bytes.substr(0, kBlockSize - channel.filled);
-    std::memcpy(channel.buffer.data() + channel.filled, run.data(), run.size());
+    char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+    std::memcpy(start, run.data(), run.size());
     channel.filled += run.size();
     bytes.remove_prefix(run.size());
-    countColumn(channel, run);
+    countColumn(channel, {start, run.size()});
   }
   return std::nullopt;
 }

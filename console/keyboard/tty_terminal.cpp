@@ -22,6 +22,7 @@
 #include <csignal>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "console/picture/terminal_replies.h"
 #include "console/system/system_calls.h"
@@ -175,22 +176,26 @@ void (*handlerFor(SignalAction action))(int) {
   return SIG_IGN;
 }
 
-// Takes `signal` over for the session; false when it is left as it was.
+// Takes `signal` over for the session; false when it is left as it was. One call sets the
+// handler and hands back the one before; the rare signal that is not to be taken has its own
+// put back at once. The caller holds every signal meanwhile, so none can reach the handler in
+// between: an ignored one that comes then is dropped as the ignored disposition returns.
 bool install(int signal, struct sigaction& previous) {
   const std::optional<SignalAction> action = actionFor(signal);
   if (!action) return false;
-  if (::sigaction(signal, nullptr, &previous) != 0) return false;  // the C library's own
-  // A signal ignored when the program starts (nohup, a background job) was meant not to end
-  // it, and still does not; one that has a handler already (a profiler's SIGPROF) is that
-  // handler's.
-  const bool isDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
-  if (!isDefault && !isRuled(signal)) return false;
   struct sigaction taken {};
   taken.sa_handler = handlerFor(*action);
   // Every signal waits while a handler runs: the terminal is restored once.
   sigfillset(&taken.sa_mask);
   taken.sa_flags = SA_RESTART;
-  return ::sigaction(signal, &taken, nullptr) == 0;
+  if (::sigaction(signal, &taken, &previous) != 0) return false;  // the C library's own
+  // A signal ignored when the program starts (nohup, a background job) was meant not to end
+  // it, and still does not; one that has a handler already (a profiler's SIGPROF) is that
+  // handler's.
+  const bool isDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
+  if (isDefault || isRuled(signal)) return true;
+  ::sigaction(signal, &previous, nullptr);
+  return false;
 }
 
 void drain(int fd) {
@@ -209,6 +214,7 @@ struct TtyTerminal::State {
   SignalShared shared;
   int wakeRead = -1;
   bool outputDead = false;
+  bool startPending = false;  // kTerminalStart, not yet sent
   // Indexed by signal number: what each signal did before the session, for those taken over.
   std::array<struct sigaction, NSIG> previous{};
   std::array<bool, NSIG> taken{};
@@ -264,10 +270,16 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
   }
 
   activeShared.store(&state.shared);
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  const bool held = ::sigprocmask(SIG_BLOCK, &all, &before) == 0;
   for (int signal = 1; signal < NSIG; ++signal) {
     state.taken[signal] = install(signal, state.previous[signal]);
   }
-  writeScreen(kTerminalStart);
+  if (held) ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  // Sent with the first screen, in the same write.
+  state.startPending = true;
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -287,6 +299,13 @@ TtyTerminal::~TtyTerminal() {
 void TtyTerminal::writeScreen(std::string_view bytes) {
   State& state = *state_;
   if (state.setup.outputFd < 0 || state.outputDead) return;
+  std::string withStart;
+  if (state.startPending) {
+    state.startPending = false;
+    withStart.reserve(kTerminalStart.size() + bytes.size());
+    withStart.append(kTerminalStart).append(bytes);
+    bytes = withStart;
+  }
   if (writeAll(state.setup.outputFd, bytes) != 0) {
     // A terminal that went away (EIO, EPIPE; ssh -t leaves such ones behind) must not end the
     // run: the screen is kept in memory and the output dropped from now on.

@@ -288,7 +288,8 @@ class FatalSignal : public ::testing::TestWithParam<int> {};
 TEST_P(FatalSignal, RestoresTheTerminalBeforeDying) {
   PseudoTerminal pty;
   const termios before = pty.modes();
-  const int status = statusOfSession(pty, [](TtyTerminal&) {
+  const int status = statusOfSession(pty, [](TtyTerminal& terminal) {
+    terminal.writeScreen("x");
     ::raise(GetParam());
     return 0;  // not reached
   });
@@ -296,7 +297,7 @@ TEST_P(FatalSignal, RestoresTheTerminalBeforeDying) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), GetParam());
   EXPECT_TRUE(sameModes(pty.modes(), before));
-  EXPECT_EQ(drain(pty.master), kStartThenRestore);
+  EXPECT_EQ(drain(pty.master), std::string(kTerminalStart).append("x").append(kTerminalRestore));
 }
 
 // While a print job holds them, SIGTERM and SIGHUP are noted as a break is, so that the program
