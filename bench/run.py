@@ -335,27 +335,30 @@ def practice_exam_output(table, pellora, work):
 
 
 def start_up(table, programs, work, repeats):
+    """From the spawn to the main menu waiting for a key (the cursor shown), under a new
+    pseudo-terminal, against `true` spawned the same way until it ends; and the same piped. Both
+    sides start from the small launcher, so that neither carries this driver's own fork."""
     pellora, _, launch = programs
     directory = os.path.join(work, "start")
     os.makedirs(directory, exist_ok=True)
     true = shutil.which("true")
 
+    def on_pty(argv, until=None, then=None):
+        command = [launch, "--pty"]
+        if until:
+            command += ["--until", until, "--then", then]
+        report = subprocess.run(command + ["--"] + argv, cwd=directory, check=True,
+                                capture_output=True, text=True).stdout
+        nanoseconds, _, status = (int(field) for field in report.split())
+        if status != 0:
+            raise RuntimeError("%s ended with status %d" % (argv[0], status))
+        return nanoseconds / 1e9
+
     def to_menu():
-        start = time.perf_counter()
-        pid, fd = pty_spawn([pellora], directory)
-        read_until(fd, lambda d: b"\x1b[?25h" in d)
-        elapsed = time.perf_counter() - start
-        os.write(fd, b"0\r")
-        finish(pid, fd)
-        return elapsed
+        return on_pty([pellora], "\x1b[?25h", "0\r")
 
     def true_on_pty():
-        start = time.perf_counter()
-        pid, fd = pty_spawn([true], directory)
-        os.waitpid(pid, 0)
-        elapsed = time.perf_counter() - start
-        os.close(fd)
-        return elapsed
+        return on_pty([true])
 
     to_menu(), true_on_pty()
     menu, plain = [], []
@@ -424,7 +427,7 @@ def main():
         sizes = [int(size) for size in args.sizes.split(",")]
         pool_scan(table, programs, work, sizes, args.repeats)
         practice_exam_output(table, programs[0], work)
-        start_up(table, programs, work, max(args.repeats, 20))
+        start_up(table, programs, work, max(args.repeats, 50))
         if not args.no_builds:
             first_build(table, work, args.jobs)
     finally:
