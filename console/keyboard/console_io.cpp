@@ -33,6 +33,7 @@ bool showsUnicode(const GlyphTable& glyphs) {
 }
 
 void sendFrame(ConsoleIo& io, bool final) {
+  if (!io.terminal.showsScreen()) return;
   const bool resized = io.terminal.takeResize();
   if (resized) io.renderer.invalidate();
   const auto size = io.terminal.size();

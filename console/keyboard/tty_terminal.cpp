@@ -207,10 +207,12 @@ void drain(int fd) {
 }  // namespace
 
 struct TtyTerminal::State {
-  explicit State(const TtySetup& given)
-      : setup(given), glyphs(GlyphTable::forCodeset(given.codeset)) {}
+  explicit State(const TtySetup& given) : setup(given) {
+    // UTF-8, the usual case, takes the program's one table; another character set has its own.
+    if (!isUtf8Codeset(given.codeset)) otherGlyphs = GlyphTable::forCodeset(given.codeset);
+  }
   TtySetup setup;
-  GlyphTable glyphs;
+  std::optional<GlyphTable> otherGlyphs;
   SignalShared shared;
   int wakeRead = -1;
   bool outputDead = false;
@@ -294,6 +296,10 @@ TtyTerminal::~TtyTerminal() {
   activeShared.compare_exchange_strong(expected, nullptr);
   if (state.wakeRead >= 0) ::close(state.wakeRead);
   if (state.shared.wakeWrite >= 0) ::close(state.shared.wakeWrite);
+}
+
+bool TtyTerminal::showsScreen() const {
+  return state_->setup.outputFd >= 0 && !state_->outputDead;
 }
 
 void TtyTerminal::writeScreen(std::string_view bytes) {
@@ -397,7 +403,7 @@ void TtyTerminal::holdEndingSignals(bool held) {
 }
 
 const GlyphTable& TtyTerminal::glyphs() const {
-  return state_->glyphs;
+  return state_->otherGlyphs ? *state_->otherGlyphs : GlyphTable::utf8();
 }
 
 PictureSupport TtyTerminal::pictureSupport() const {

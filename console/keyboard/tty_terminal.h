@@ -35,6 +35,7 @@ class TtyTerminal final : public Terminal {
   TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void writeScreen(std::string_view bytes) override;
+  bool showsScreen() const override;
   InputStatus readInput(std::string& out,
                         std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override;

@@ -47,6 +47,9 @@ class Terminal {
   virtual ~Terminal() = default;
   // One batch of renderer output, written whole.
   virtual void writeScreen(std::string_view bytes) = 0;
+  // False when what is written goes nowhere (no terminal to draw on, or one that went away):
+  // the screen is then kept in memory only, and nothing is rendered for it.
+  virtual bool showsScreen() const { return true; }
   // Appends the bytes available, waiting at most `timeout` (forever when empty) for the first.
   virtual InputStatus readInput(std::string& out,
                                 std::optional<std::chrono::milliseconds> timeout) = 0;

@@ -37,6 +37,20 @@ class PipedTerminal final : public Terminal {
   MemoryTerminal memory;
 };
 
+// A screen that goes nowhere, as with no terminal to draw on.
+class NowhereTerminal final : public Terminal {
+ public:
+  explicit NowhereTerminal(std::string keys) : memory(std::move(keys)) {}
+  void writeScreen(std::string_view bytes) override { memory.writeScreen(bytes); }
+  bool showsScreen() const override { return false; }
+  InputStatus readInput(std::string& out, std::optional<std::chrono::milliseconds> t) override {
+    return memory.readInput(out, t);
+  }
+  void discardInput() override {}
+  bool takeResize() override { return false; }
+  MemoryTerminal memory;
+};
+
 struct Fixture {
   explicit Fixture(std::string keys, std::size_t chunk = 0) : terminal(std::move(keys)) {
     terminal.chunk = chunk;
@@ -63,6 +77,17 @@ TEST(ReadKey, ASequenceSplitAcrossReadsIsOneKey) {
 TEST(ReadKey, ALoneEscAfterSilence) {
   Fixture f("\x1b");
   EXPECT_EQ(readKey(f.io), named(KeyName::Escape));
+}
+
+// Nothing is rendered for a screen that goes nowhere; the keys still come and the grid is kept.
+TEST(ReadKey, NothingIsRenderedForAScreenThatGoesNowhere) {
+  NowhereTerminal terminal("a");
+  ConsoleIo io{terminal};
+  writeScreenByte(io.console, 'Z');
+  EXPECT_EQ(readKey(io), ch('a'));
+  finishScreen(io);
+  EXPECT_EQ(terminal.memory.writes, 0);
+  EXPECT_EQ(io.console.grid[0][0].code, 'Z');
 }
 
 TEST(ReadKey, ShowsTheCursorAndTheScreenWhileWaiting) {
