@@ -142,9 +142,16 @@ std::uint8_t ChannelSink::column() const {
   return channel ? channel->column : 0;
 }
 
+ChannelSink::ChannelSink(ChannelTable& table, int number)
+    : table_(table), number_(number), width_(kUnlimitedWidth) {
+  if (number >= kFirstNumber && number <= kLastNumber && table.open[number] &&
+      table.open[number]->isPort) {
+    width_ = kPortWidth;
+  }
+}
+
 int ChannelSink::lineWidth() const {
-  const std::unique_ptr<Channel>& channel = table_.open[number_];
-  return channel && channel->isPort ? kPortWidth : kUnlimitedWidth;
+  return width_;
 }
 
 Channel& ChannelSink::channel(const std::source_location& where) const {

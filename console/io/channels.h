@@ -86,10 +86,11 @@ class ChannelTable {
 };
 
 // A channel open for writing as a print sink. It owns nothing: it finds its channel in the table
-// at each write, so a channel closed meanwhile (a full disk) is never written through.
+// at each write, so a channel closed meanwhile (a full disk) is never written through. Its line
+// width is the channel's when the sink is made: a port's or a file's, which no write changes.
 class ChannelSink final : public PrintSink {
  public:
-  ChannelSink(ChannelTable& table, int number) : table_(table), number_(number) {}
+  ChannelSink(ChannelTable& table, int number);
   std::uint8_t column() const override;
   int lineWidth() const override;
 
@@ -108,6 +109,7 @@ class ChannelSink final : public PrintSink {
 
   ChannelTable& table_;
   int number_;
+  int width_;
 };
 
 void openChannel(ChannelTable& table, std::string_view name, int number, ChannelMode mode,

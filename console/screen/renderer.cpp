@@ -1,6 +1,8 @@
 #include "console/screen/renderer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -28,20 +30,41 @@ std::string sgr(std::uint8_t attr) {
   return text;
 }
 
-std::string cursorPosition(int row, int column) {
-  std::string text(kCsi);
-  if (row != 1 || column != 1) text += std::to_string(row);
-  if (column != 1) text += ";" + std::to_string(column);
-  text += 'H';
-  return text;
+int digits(int value) {
+  return value < 10 ? 1 : value < 100 ? 2 : 3;
+}
+
+void appendNumber(std::string& out, int value) {
+  char text[8];
+  const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+  out.append(text, end);
+}
+
+// The absolute move: the row is left out at the home cell, the column in column 1.
+std::size_t cursorPositionLength(int row, int column) {
+  return kCsi.size() + (row != 1 || column != 1 ? digits(row) : 0) +
+         (column != 1 ? 1 + digits(column) : 0) + 1;
+}
+
+void appendCursorPosition(std::string& out, int row, int column) {
+  out += kCsi;
+  if (row != 1 || column != 1) appendNumber(out, row);
+  if (column != 1) {
+    out += ';';
+    appendNumber(out, column);
+  }
+  out += 'H';
 }
 
 // A relative move by `count` with the final byte `direction` (A up, B down, C right, D left).
-std::string relativeMove(int count, char direction) {
-  std::string text(kCsi);
-  if (count != 1) text += std::to_string(count);
-  text += direction;
-  return text;
+std::size_t relativeMoveLength(int count) {
+  return kCsi.size() + (count != 1 ? digits(count) : 0) + 1;
+}
+
+void appendRelativeMove(std::string& out, int count, char direction) {
+  out += kCsi;
+  if (count != 1) appendNumber(out, count);
+  out += direction;
 }
 
 bool isBlank(std::uint8_t code) {
@@ -174,47 +197,77 @@ void Renderer::sendCell(std::string& out, int row, int column, Cell cell) {
   row_ = row;
 }
 
-// The cells from `from` up to `to` of a row as the terminal shows them, when sending them again
-// in the colours in force changes nothing; moving over them that way can be the shortest move.
-std::optional<std::string> Renderer::cellsAgain(int row, int from, int to) const {
+// The length of the cells from `from` up to `to` of a row as the terminal shows them, when
+// sending them again in the colours in force changes nothing and they take fewer than `below`
+// bytes; moving over them that way can be the shortest move.
+std::optional<std::size_t> Renderer::cellsAgainLength(int row, int from, int to,
+                                                      std::size_t below) const {
   if (attr_ < 0) return std::nullopt;
-  std::string text;
+  std::size_t length = 0;
   for (int column = from; column < to; ++column) {
     const Cell cell = shown_[row - 1][column - 1];
     if (!looksSame(Cell{cell.code, static_cast<std::uint8_t>(attr_)}, cell)) return std::nullopt;
-    text += glyphs_[cell.code];
+    length += glyphs_[cell.code].size();
+    if (length >= below) return std::nullopt;
   }
-  return text;
+  return length;
 }
 
-// The shortest way to the cell: absolute, relative, or over the cells between again.
+// The shortest way to the cell: absolute, relative, or over the cells between again. Of moves
+// of the same length the first considered is taken; only the one taken is written.
 void Renderer::moveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
-  std::string best = cursorPosition(row, column);
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  enum class Move { Absolute, FromStart, Down, Right, Again, Left, Vertical };
+  Move best = Move::Absolute;
+  std::size_t bestLength = cursorPositionLength(row, column);
+  auto consider = [&](Move move, std::size_t length) {
+    if (length < bestLength) {
+      best = move;
+      bestLength = length;
+    }
   };
+  const std::size_t toColumn = column > 1 ? relativeMoveLength(column - 1) : 0;
   if (row == row_) {
-    std::string fromStart = "\r";
-    if (column > 1) fromStart += relativeMove(column - 1, 'C');
-    consider(fromStart);
+    consider(Move::FromStart, 1 + toColumn);
   } else if (row_ > 0 && row > row_ && row - row_ <= 3) {
     // Line feeds never reach the bottom margin here, so they cannot scroll.
-    std::string down = "\r" + std::string(row - row_, '\n');
-    if (column > 1) down += relativeMove(column - 1, 'C');
-    consider(down);
+    consider(Move::Down, 1 + static_cast<std::size_t>(row - row_) + toColumn);
   }
   if (column_ > 0) {
     if (row == row_ && column > column_) {
-      consider(relativeMove(column - column_, 'C'));
-      if (auto again = cellsAgain(row, column_, column)) consider(*again);
+      consider(Move::Right, relativeMoveLength(column - column_));
+      if (auto again = cellsAgainLength(row, column_, column, bestLength)) {
+        consider(Move::Again, *again);
+      }
     } else if (row == row_) {
-      consider(relativeMove(column_ - column, 'D'));
+      consider(Move::Left, relativeMoveLength(column_ - column));
     } else if (column == column_ && row_ > 0) {
-      consider(row > row_ ? relativeMove(row - row_, 'B') : relativeMove(row_ - row, 'A'));
+      consider(Move::Vertical, relativeMoveLength(row > row_ ? row - row_ : row_ - row));
     }
   }
-  out += best;
+  switch (best) {
+    case Move::Absolute:
+      appendCursorPosition(out, row, column);
+      break;
+    case Move::FromStart:
+    case Move::Down:
+      out += '\r';
+      if (best == Move::Down) out.append(static_cast<std::size_t>(row - row_), '\n');
+      if (column > 1) appendRelativeMove(out, column - 1, 'C');
+      break;
+    case Move::Right:
+      appendRelativeMove(out, column - column_, 'C');
+      break;
+    case Move::Again:
+      for (int at = column_; at < column; ++at) out += glyphs_[shown_[row - 1][at - 1].code];
+      break;
+    case Move::Left:
+      appendRelativeMove(out, column_ - column, 'D');
+      break;
+    case Move::Vertical:
+      appendRelativeMove(out, row > row_ ? row - row_ : row_ - row, row > row_ ? 'B' : 'A');
+      break;
+  }
   row_ = row;
   column_ = column;
 }

@@ -29,7 +29,7 @@ class Renderer {
   void drawChanges(std::string& out, const Console& console);
   void updateCursor(std::string& out, const Console& console);
   void moveTo(std::string& out, int row, int column);
-  std::optional<std::string> cellsAgain(int row, int from, int to) const;
+  std::optional<std::size_t> cellsAgainLength(int row, int from, int to, std::size_t below) const;
   void setAttribute(std::string& out, std::uint8_t attr);
   void sendCell(std::string& out, int row, int column, Cell cell);
 
