@@ -144,8 +144,10 @@ int main(int argc, char** argv) {
   {
     pellora::TtyTerminal terminal(setup);
     // Pools and their figures are in the current directory; without a figures folder there is
-    // nothing to show, and a start need not wait for the terminal's answers.
-    if (mayShowPictures() && pellora::hasFigureFolder(".")) {
+    // nothing to show, and a start need not wait for the terminal's answers. Only a terminal that
+    // types the keys and shows the screen can answer.
+    if (setup.inputIsTerminal && setup.outputFd >= 0 && mayShowPictures() &&
+        pellora::hasFigureFolder(".")) {
       terminal.askForPictures(kPictureAnswerWait);
     }
     pellora::ConsoleIo io(terminal);
