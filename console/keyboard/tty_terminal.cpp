@@ -176,13 +176,23 @@ void (*handlerFor(SignalAction action))(int) {
   return SIG_IGN;
 }
 
+// Whether `signal` must be taken over when there is no terminal to give back (no screen, keys not
+// from a terminal): then a signal that ends the program ends it by its own default, as the
+// handler would, except SIGTERM and SIGHUP, which a print job holds off. A break still ends the
+// program through its stop, and the write failures stay failures.
+bool neededWithoutTerminal(int signal, SignalAction action) {
+  return action == SignalAction::Break || action == SignalAction::Ignore || signal == SIGTERM ||
+         signal == SIGHUP;
+}
+
 // Takes `signal` over for the session; false when it is left as it was. One call sets the
 // handler and hands back the one before; the rare signal that is not to be taken has its own
 // put back at once. The caller holds every signal meanwhile, so none can reach the handler in
 // between: an ignored one that comes then is dropped as the ignored disposition returns.
-bool install(int signal, struct sigaction& previous) {
+bool install(int signal, bool terminalToGiveBack, struct sigaction& previous) {
   const std::optional<SignalAction> action = actionFor(signal);
   if (!action) return false;
+  if (!terminalToGiveBack && !neededWithoutTerminal(signal, *action)) return false;
   struct sigaction taken {};
   taken.sa_handler = handlerFor(*action);
   // Every signal waits while a handler runs: the terminal is restored once.
@@ -276,8 +286,9 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
   sigset_t before;
   sigfillset(&all);
   const bool held = ::sigprocmask(SIG_BLOCK, &all, &before) == 0;
+  const bool terminalToGiveBack = state.shared.raw || setup.outputFd >= 0;
   for (int signal = 1; signal < NSIG; ++signal) {
-    state.taken[signal] = install(signal, state.previous[signal]);
+    state.taken[signal] = install(signal, terminalToGiveBack, state.previous[signal]);
   }
   if (held) ::sigprocmask(SIG_SETMASK, &before, nullptr);
   // Sent with the first screen, in the same write.

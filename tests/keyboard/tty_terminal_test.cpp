@@ -345,6 +345,53 @@ INSTANTIATE_TEST_SUITE_P(Signals, HeldSignal,
                                   (test.param.heldAtTheSignal ? "Held" : "LetGo");
                          });
 
+// With no terminal at all (keys from a pipe, no screen) there is nothing to give back: a signal
+// that ends the program ends it by its own default. A print job still holds SIGTERM, a break
+// still ends the program through its stop, and a broken pipe is still a write failure.
+TEST(TtyTerminal, WithNoTerminalTheHoldTheBreakAndTheIgnoredStay) {
+  auto statusOf = [](auto session) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      Pipe input;
+      TtyTerminal terminal(TtySetup{input.read, -1, false, false});
+      std::_Exit(session(terminal));
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
+  };
+  auto noted = [](TtyTerminal& terminal, int signal) {
+    ::raise(signal);
+    std::string bytes;
+    return terminal.readInput(bytes, kNoWait) == InputStatus::Closed &&
+           terminal.endSignal() == signal;
+  };
+  int status = statusOf([&](TtyTerminal& terminal) {
+    terminal.holdEndingSignals(true);
+    return noted(terminal, SIGTERM) ? 0 : 1;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = statusOf([&](TtyTerminal& terminal) { return noted(terminal, SIGINT) ? 0 : 1; });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = statusOf([](TtyTerminal&) {
+    ::raise(SIGPIPE);
+    ::raise(SIGXFSZ);
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = statusOf([](TtyTerminal&) {
+    ::raise(SIGQUIT);
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+}
+
 INSTANTIATE_TEST_SUITE_P(EndAndCrash, FatalSignal, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV),
                          [](const auto& signal) {
                            return std::string(sigabbrev_np(signal.param));
