@@ -23,10 +23,7 @@ void applyFitRule(PrintSink& sink, std::size_t length, const std::source_locatio
 }
 
 void writeBlanks(PrintSink& sink, int count, const std::source_location& where) {
-  constexpr std::string_view kBlanks = "                                ";
-  for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
-    sink.writeBytes(kBlanks.substr(0, static_cast<std::size_t>(count)), where);
-  }
+  if (count > 0) sink.writeBlanks(count, where);
 }
 
 void nextZone(PrintSink& sink, const std::source_location& where) {
@@ -43,22 +40,28 @@ void nextZone(PrintSink& sink, const std::source_location& where) {
 // line end in one write.
 void printItem(PrintSink& sink, std::string_view text, Separator separator,
                const std::source_location& where) {
-  applyFitRule(sink, text.size(), where);
-  switch (separator) {
-    case Separator::Semicolon:
-      sink.writeBytes(text, where);
-      break;
-    case Separator::Comma:
-      sink.writeBytes(text, where);
-      nextZone(sink, where);
-      break;
-    case Separator::EndOfStatement:
-      sink.writeLine(text, where);
-      break;
+  if (separator == Separator::EndOfStatement) {
+    sink.writeItemLine(text, where);
+    return;
   }
+  applyFitRule(sink, text.size(), where);
+  sink.writeBytes(text, where);
+  if (separator == Separator::Comma) nextZone(sink, where);
 }
 
 }  // namespace
+
+void PrintSink::putItemLine(std::string_view text, const std::source_location& where) {
+  applyFitRule(*this, text.size(), where);
+  putLine(text, where);
+}
+
+void PrintSink::putBlanks(int count, const std::source_location& where) {
+  constexpr std::string_view kBlanks = "                                ";
+  for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+    putBytes(kBlanks.substr(0, static_cast<std::size_t>(count)), where);
+  }
+}
 
 void PrintSink::putBytes(std::string_view bytes, const std::source_location& where) {
   for (char byte : bytes) putByte(static_cast<std::uint8_t>(byte), where);

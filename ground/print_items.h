@@ -31,6 +31,15 @@ class PrintSink {
                  std::source_location where = std::source_location::current()) {
     putLine(bytes, where);
   }
+  // A print item that ends its statement: the fit rule, then the item with its line end.
+  void writeItemLine(std::string_view text,
+                     std::source_location where = std::source_location::current()) {
+    putItemLine(text, where);
+  }
+  // `count` blanks, as that many writeByte(32) calls would write them.
+  void writeBlanks(int count, std::source_location where = std::source_location::current()) {
+    putBlanks(count, where);
+  }
 
  protected:
   virtual void putByte(std::uint8_t code, const std::source_location& where) = 0;
@@ -39,6 +48,11 @@ class PrintSink {
   virtual void putLineEnd(const std::source_location& where) = 0;
   // The two calls apart unless the sink takes a whole line at once: most items end a line.
   virtual void putLine(std::string_view bytes, const std::source_location& where);
+  // The fit rule by column() and lineWidth(), then putLine, unless the sink knows at once that
+  // the item fits.
+  virtual void putItemLine(std::string_view text, const std::source_location& where);
+  // Runs of blanks through putBytes unless the sink takes blanks its own way.
+  virtual void putBlanks(int count, const std::source_location& where);
 };
 
 inline constexpr int kUnlimitedWidth = 255;

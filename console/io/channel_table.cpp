@@ -186,6 +186,26 @@ void ChannelSink::putLine(std::string_view bytes, const std::source_location& wh
   putLineApart(target, bytes, where);
 }
 
+// A disk file has no line width: every item fits, and goes with its line end in one copy.
+void ChannelSink::putItemLine(std::string_view text, const std::source_location& where) {
+  Channel& target = channel(where);
+  if (!target.isPort && collectLineInBuffer(target, text)) return;
+  PrintSink::putItemLine(text, where);
+}
+
+// Blanks that fit in what is left of the buffer of a disk file are set there at once.
+void ChannelSink::putBlanks(int count, const std::source_location& where) {
+  Channel& target = channel(where);
+  if (!target.isPort && count > 0 &&
+      static_cast<std::size_t>(count) <= kBlockSize - target.filled) {
+    std::memset(target.buffer.data() + target.filled, ' ', static_cast<std::size_t>(count));
+    target.filled += static_cast<std::size_t>(count);
+    target.column = static_cast<std::uint8_t>(target.column + count);  // an 8-bit count
+    return;
+  }
+  PrintSink::putBlanks(count, where);
+}
+
 void ChannelSink::putLineApart(Channel& target, std::string_view bytes,
                                const std::source_location& where) {
   if (target.isPort) {

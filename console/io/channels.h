@@ -99,6 +99,8 @@ class ChannelSink final : public PrintSink {
   void putBytes(std::string_view bytes, const std::source_location& where) override;
   void putLineEnd(const std::source_location& where) override { putBytes(kLineEnd, where); }
   void putLine(std::string_view bytes, const std::source_location& where) override;
+  void putItemLine(std::string_view text, const std::source_location& where) override;
+  void putBlanks(int count, const std::source_location& where) override;
   Channel& channel(const std::source_location& where) const;
   [[gnu::noinline]] void putLineApart(Channel& target, std::string_view bytes,
                                       const std::source_location& where);
