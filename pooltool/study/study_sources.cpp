@@ -121,10 +121,14 @@ std::optional<StudySources> readDirectorySources(const std::vector<std::string>&
   StudySources sources =
       readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keepRuns);
   if (sources.log.runs == 0 && sources.history.answers == 0) {
-    out << sources.logName
-        << (fileExists(sources.logName) ? " holds no usable record of a run yet.\n"
-                                        : " is not there yet: no run in this directory,\n"
-                                          "and no answer to its pools in the answer history.\n");
+    if (fileExists(sources.logName)) {
+      out << sources.logName << " holds no usable record of a run yet.\n";
+    } else {
+      // Named as the program will write it: a new file takes the upper-case name.
+      out << resolveName(sources.logName).path.string()
+          << " is not there yet: no run in this directory,\n"
+             "and no answer to its pools in the answer history.\n";
+    }
     return std::nullopt;
   }
   return sources;

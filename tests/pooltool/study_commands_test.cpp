@@ -179,7 +179,7 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
   std::filesystem::remove(path("PELLORA.LOG"));
   for (const Output& fresh : {progress({dir.path().string()}), review({dir.path().string()})}) {
     EXPECT_EQ(fresh.status, 0) << fresh.err;
-    EXPECT_TRUE(contains(fresh.out, "pellora.log is not there yet: no run in this directory"))
+    EXPECT_TRUE(contains(fresh.out, "/PELLORA.LOG is not there yet: no run in this directory"))
         << fresh.out;
     EXPECT_EQ(fresh.err, "");
   }
