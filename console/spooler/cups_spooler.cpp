@@ -66,6 +66,14 @@ std::string_view optionOf(const cups_dest_t& dest, const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+// The wait for the cancel of a job, given up at its deadline.
+struct CancelWait {
+  SteadyClock::time_point deadline;
+  static int keepWaiting(http_t* /*http*/, void* self) {
+    return SteadyClock::now() < static_cast<CancelWait*>(self)->deadline ? 1 : 0;
+  }
+};
+
 class CupsJob final : public SpoolerJob {
  public:
   CupsJob(Destination dest, DestinationInfo info, Connection http, int id,
@@ -80,34 +88,49 @@ class CupsJob final : public SpoolerJob {
   }
 
   // Unfinished: the document is abandoned with its connection, then the job is cancelled on a
-  // connection of its own, as the one of the document is in the middle of a request.
+  // connection of its own, as the one of the document is in the middle of a request. That wait
+  // too ends after the printer timeout: a spooler that no longer answers keeps no program from
+  // ending, and the job it holds was never closed.
   ~CupsJob() override {
     if (finished_) return;
     http_.reset();
-    cups().cancelDestJob(CUPS_HTTP_DEFAULT, dest_.get(), id_);
+    const auto timeoutMs = static_cast<int>(timeout_.count());
+    Connection cancel(cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC,
+                                     cups().encryption(), 1, timeoutMs, nullptr));
+    if (!cancel) return;
+    CancelWait wait{SteadyClock::now() + timeout_};
+    cups().setTimeout(cancel.get(), kLookEverySeconds, &CancelWait::keepWaiting, &wait);
+    cups().cancelDestJob(cancel.get(), dest_.get(), id_);
   }
   CupsJob(const CupsJob&) = delete;
   CupsJob& operator=(const CupsJob&) = delete;
 
   std::optional<ErrorKind> write(std::string_view bytes) override {
+    if (gaveUp_) return givenUp();
     // No bytes would be sent as the chunk that ends the document.
     if (bytes.empty()) return std::nullopt;
     startWait();
-    // libcups collects small writes and sends them in large pieces.
-    if (cups().writeRequestData(http_.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE) {
-      return std::nullopt;
-    }
-    return timedOut_ ? ErrorKind::DeviceTimeout : ErrorKind::DeviceIoError;
+    // libcups collects small writes and sends them in large pieces. A wait it gave up on may
+    // still be reported as sent, with the bytes it held dropped: that is a failure all the same,
+    // never a job printed short.
+    const bool sent =
+        cups().writeRequestData(http_.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    if (gaveUp_) return givenUp();
+    if (sent) return std::nullopt;
+    return ErrorKind::DeviceIoError;
   }
 
   // Every document is sent as not the last one, as the pictures are known only at the end; the
   // close says that the job is whole.
   bool startDocument(const char* name, const char* format) {
-    return cups().startDestDocument(http_.get(), dest_.get(), info_.get(), id_, name, format, 0,
-                                    nullptr, 0) == HTTP_STATUS_CONTINUE;
+    return !gaveUp_ &&
+           cups().startDestDocument(http_.get(), dest_.get(), info_.get(), id_, name, format, 0,
+                                    nullptr, 0) == HTTP_STATUS_CONTINUE &&
+           !gaveUp_;
   }
 
   std::optional<ErrorKind> finish(const std::vector<std::filesystem::path>& pictures) override {
+    if (gaveUp_) return givenUp();
     if (const std::optional<ErrorKind> failure = endDocument()) return failure;
     // A queue that takes no images still prints the exam, without its pictures.
     const bool takesPictures =
@@ -125,7 +148,8 @@ class CupsJob final : public SpoolerJob {
     }
     startWait();
     const ipp_status_t closed = cups().closeDestJob(http_.get(), dest_.get(), info_.get(), id_);
-    if (failed(closed)) return timedOut_ ? ErrorKind::DeviceTimeout : failureOfRefusal(closed);
+    if (gaveUp_) return givenUp();
+    if (failed(closed)) return failureOfRefusal(closed);
     finished_ = true;
     return std::nullopt;
   }
@@ -136,18 +160,28 @@ class CupsJob final : public SpoolerJob {
   std::optional<ErrorKind> endDocument() {
     startWait();
     const ipp_status_t status = cups().finishDestDocument(http_.get(), dest_.get(), info_.get());
-    if (failed(status)) return timedOut_ ? ErrorKind::DeviceTimeout : failureOfRefusal(status);
+    if (gaveUp_) return givenUp();
+    if (failed(status)) return failureOfRefusal(status);
     return std::nullopt;
   }
 
   void startWait() { waitStarted_ = SteadyClock::now(); }
 
+  // Once a wait is given up, the connection is in the middle of a request: the job goes no
+  // further, and is cancelled on a connection of its own.
+  ErrorKind givenUp() const {
+    return timedOut_ ? ErrorKind::DeviceTimeout : ErrorKind::DeviceIoError;
+  }
+
   // Called by libcups while it waits for the spooler; 0 gives the wait up.
   static int keepWaiting(http_t* /*http*/, void* self) {
     CupsJob& job = *static_cast<CupsJob*>(self);
-    if (job.stopWaiting_ && job.stopWaiting_()) return 0;
+    if (job.stopWaiting_ && job.stopWaiting_()) {
+      job.gaveUp_ = true;
+      return 0;
+    }
     if (SteadyClock::now() - job.waitStarted_ >= job.timeout_) {
-      job.timedOut_ = true;
+      job.timedOut_ = job.gaveUp_ = true;
       return 0;
     }
     return 1;
@@ -161,6 +195,7 @@ class CupsJob final : public SpoolerJob {
   std::function<bool()> stopWaiting_;
   SteadyClock::time_point waitStarted_{};
   bool timedOut_ = false;
+  bool gaveUp_ = false;
   bool finished_ = false;
 };
 

@@ -178,9 +178,18 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
   }
 }
 
+void PrivateSpooler::pause() const {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateSpooler::resume() const {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 PrivateSpooler::~PrivateSpooler() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a paused one ends too
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }

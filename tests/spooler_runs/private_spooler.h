@@ -35,6 +35,9 @@ class PrivateSpooler {
   PrivateSpooler& operator=(const PrivateSpooler&) = delete;
 
   const std::string& socket() const { return socket_; }
+  // Stops cupsd where it is, as a spooler that no longer answers, and lets it go on.
+  void pause() const;
+  void resume() const;
   // The jobs of `queue` in the order they came, once none of them is left to print.
   std::vector<JobSeen> settledJobs(const std::string& queue) const;
   // The bytes the backend received for job `id` of `queue`, its documents one after the other;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -181,6 +183,30 @@ TEST(SpoolerPort, WithoutTheSpoolerAQueueIsDeviceUnavailable) {
   script.keys = "3\r1\rx";
   script.printers = {queue("Lpt1Queue"), ""};  // and no spooler given
   expectStopAfterPleaseWait(runScripted(dir.path(), script), "Device unavailable");
+}
+
+// A spooler that stops taking bytes part-way is a printer off line: "Device timeout" once it has
+// taken nothing for the printer timeout, and the job is cancelled; never bytes dropped and the
+// rest sent on, to print an exam short.
+TEST(SpoolerPort, ASpoolerThatStopsTakingBytesIsATimeoutAndPrintsNothing) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("CutShort");
+  const std::unique_ptr<Spooler> system = systemSpooler();
+  JobStart started = system->startJob({.queue = "CutShort",
+                                       .title = "Pellora element 2 exam",
+                                       .timeout = std::chrono::milliseconds(300),
+                                       .stopWaiting = {}});
+  ASSERT_NE(started.job, nullptr);
+  const std::string block(64 * 1024, 'x');
+  spooler().pause();
+  std::optional<ErrorKind> failure;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!failure && std::chrono::steady_clock::now() < giveUp) failure = started.job->write(block);
+  spooler().resume();
+  EXPECT_EQ(failure, ErrorKind::DeviceTimeout);
+  EXPECT_EQ(started.job->write("more"), ErrorKind::DeviceTimeout);  // and so on, once given up
+  started.job.reset();
+  EXPECT_TRUE(job.cancelled());
 }
 
 struct CutCase {
