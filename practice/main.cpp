@@ -55,9 +55,9 @@ std::string usage(bool withSpooler) {
              "                queue (lpstat -e lists them) or a device path beginning with /.\n"
              "                Unset: ") +
          PELLORA_LPT1_DEVICE +
-         " when it exists, otherwise the default printer.\n"
-         "  PELLORA_LPT2  the same for option 2. Unset: " +
-         PELLORA_LPT2_DEVICE + ".\n" + spoolerNote +
+         (withSpooler ? " when it exists, otherwise the default printer.\n" : ".\n") +
+         "  PELLORA_LPT2  the same for option 2. Unset: " + PELLORA_LPT2_DEVICE + ".\n" +
+         spoolerNote +
          "\n"
          "More in the manual page: man pellora\n";
 }
