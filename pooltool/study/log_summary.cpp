@@ -28,7 +28,10 @@ void noteRun(LogSummary& summary, const LogRun& run, const Element* element, boo
   if (runs.runs == 0 || when < sortableTime(runs.first)) runs.first = runStamp(run);
   if (runs.runs == 0 || when >= sortableTime(runs.last)) runs.last = runStamp(run);
   ++runs.runs;
-  if (exam) runs.exams.push_back(runStamp(run));
+  if (exam) {
+    ++runs.exams;
+    if (summary.keepExamStamps) runs.examStamps.push_back(runStamp(run));
+  }
   for (const std::string& id : run.missed) {
     QuestionMisses& question = runs.misses[id];
     ++question.misses;

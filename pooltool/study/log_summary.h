@@ -1,7 +1,8 @@
 #pragma once
 // What the study commands keep of the log, folded run by run as it is read: per element the
-// counts and the exams the chart shows, per question its misses, and the missed ids of only as
-// many last runs as a command asks for. Its size grows with what is shown, not with the log.
+// counts and, for the chart, the exams it shows, per question its misses, and the missed ids of
+// only as many last runs as a command asks for. Its size grows with what is shown, not with the
+// log.
 
 #include <array>
 #include <deque>
@@ -27,7 +28,8 @@ struct ElementRuns {
   int runs = 0;
   LogRun first;  // stamps of the earliest and the latest run
   LogRun last;
-  std::vector<LogRun> exams;                     // stamps, in the order of the log
+  int exams = 0;
+  std::vector<LogRun> examStamps;                // in the order of the log, where they are shown
   std::map<std::string, QuestionMisses> misses;  // in every run of the element
   std::map<std::string, int> examMisses;         // in its exams
   std::deque<std::vector<std::string>> recent;   // missed ids of its last kept runs
@@ -41,6 +43,8 @@ struct UnplacedRun {
 };
 
 struct LogSummary {
+  // The stamp of every exam is kept only for a report that shows them all.
+  bool keepExamStamps = false;
   int runs = 0;
   std::array<ElementRuns, std::size(kElements)> elements;  // in the order of kElements
   std::vector<UnplacedRun> unplaced;

@@ -2,6 +2,7 @@
 // against the pass mark, the misses that recur, and the chance to pass the next exam.
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "formats/grade.h"
@@ -68,7 +69,8 @@ void writeReadiness(std::ostream& out, const ElementFigures& figures, const Outp
       why = "missed in " + std::to_string(std::min(figures.groupExamMisses[at], figures.exams)) +
             " of " + plural(figures.exams, "exam", "exams");
     }
-    const std::string lead = "    " + padded(shownText(group.id, style), 7) + padded(why, 24);
+    // At least one blank before the heading, however long the count.
+    const std::string lead = "    " + padded(shownText(group.id, style), 7) + padded(why, 23) + ' ';
     out << withHeading(lead, group.heading, style) << '\n';
   }
 }
@@ -80,7 +82,7 @@ void writeElement(std::ostream& out, const StudySources& sources, const Element&
   const ElementFigures figures = elementFigures(sources, element);
   const ElementRuns& runs = sources.runsOf(element);
   std::vector<const LogRun*> exams;
-  for (const LogRun& exam : runs.exams) exams.push_back(&exam);
+  for (const LogRun& exam : runs.examStamps) exams.push_back(&exam);
   const StudyPool* pool = figures.pool;
   const std::string title = "Element " + std::to_string(element.number) + ", " +
                             std::string(element.name) + " (" + std::string(element.poolFile) + ")";
@@ -89,9 +91,8 @@ void writeElement(std::ostream& out, const StudySources& sources, const Element&
     out << "  No run in " << sources.logName << "; the answer history has "
         << plural(figures.historyAnswers, "answer", "answers") << ".\n";
   } else {
-    out << "  " << plural(runs.runs, "run", "runs") << ", "
-        << plural(static_cast<int>(exams.size()), "exam", "exams") << "; first " << runs.first.date
-        << ", last " << runs.last.date << '\n';
+    out << "  " << plural(runs.runs, "run", "runs") << ", " << plural(runs.exams, "exam", "exams")
+        << "; first " << runs.first.date << ", last " << runs.last.date << '\n';
   }
   if (!pool) {
     out << "  " << element.poolFile
@@ -152,7 +153,7 @@ int runProgress(const CommandRun& run) {
     return kDone;
   }
   const std::optional<StudySources> sources =
-      readDirectorySources(run.args.names, logOption, run.user, run.out, run.err);
+      readDirectorySources(run.args.names, logOption, run.user, run.out, run.err, 0, true);
   if (!sources) return kDone;
   std::ostringstream report;
   bool any = false;
@@ -164,6 +165,8 @@ int runProgress(const CommandRun& run) {
     writeElement(report, *sources, element, style);
   }
   writeUnplaced(report, *sources);
+  // A report that could not grow says so only in the stream's state.
+  if (report.bad()) throw std::bad_alloc();
   writePaged(run.out, report.str(), style);
   return kDone;
 }

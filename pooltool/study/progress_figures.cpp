@@ -55,9 +55,9 @@ void examFigures(ElementFigures& figures, const ElementRuns& runs) {
     const int g = pool.groupOf(id);
     if (g >= 0) figures.groupExamMisses[static_cast<std::size_t>(g)] += misses;
   }
-  if (figures.source != ReadinessSource::None || runs.exams.empty()) return;
+  if (figures.source != ReadinessSource::None || runs.exams == 0) return;
   for (const int m : figures.groupExamMisses) {
-    figures.groupMiss.push_back(groupMissRate(m, static_cast<int>(runs.exams.size())));
+    figures.groupMiss.push_back(groupMissRate(m, runs.exams));
   }
   figures.source = ReadinessSource::Exams;
 }
@@ -70,7 +70,7 @@ ElementFigures elementFigures(const StudySources& sources, const Element& elemen
   figures.pool = sources.poolOf(element);
   const ElementRuns& runs = sources.runsOf(element);
   figures.runs = runs.runs;
-  figures.exams = static_cast<int>(runs.exams.size());
+  figures.exams = runs.exams;
   if (!figures.pool) return figures;
   figures.questions = static_cast<int>(figures.pool->questions.size());
   const auto& history = sources.history.elements[StudySources::slot(element)];

@@ -1,6 +1,7 @@
 #include "pooltool/study/study_pool.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/io/channels.h"
 #include "console/io/file_names.h"
@@ -39,7 +40,10 @@ void readChannel(const std::string& name, Read read) {
     read(table);
     closeChannel(table, kPoolChannel);
   } catch (const RunError& error) {
-    throw Failure("cannot read " + name + ": " + std::string(errorInfo(error.kind).message));
+    // The system's own reason where it gave one, as check and import say it; else the program's.
+    const std::string why = error.systemError != 0 ? std::strerror(error.systemError)
+                                                   : std::string(errorInfo(error.kind).message);
+    throw Failure("cannot read " + name + ": " + why);
   }
 }
 
@@ -93,14 +97,6 @@ StudyPool readStudyPool(const std::string& name) {
     }
   });
   return pool;
-}
-
-std::vector<std::string> readLogLines(const std::string& name) {
-  std::vector<std::string> lines;
-  readChannel(name, [&](ChannelTable& table) {
-    while (!atEndOfFile(table, kPoolChannel)) lines.push_back(readLine(table, kPoolChannel));
-  });
-  return lines;
 }
 
 std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,

@@ -52,10 +52,6 @@ struct StudyPool {
 // cannot be read is a Failure that names it and gives the program's message.
 StudyPool readStudyPool(const std::string& name);
 
-// The log's lines by the program's line read, all at once; a file that cannot be read is a
-// Failure as above.
-std::vector<std::string> readLogLines(const std::string& name);
-
 // The log's runs, each handed to `onRun` as its lines are read by the program's line read; a
 // file that cannot be read is a Failure as above. Gives the warnings; `lines` gets the count
 // of lines read.

@@ -51,8 +51,9 @@ const ElementRuns& StudySources::runsOf(const Element& element) const {
 
 StudySources readStudySources(const std::string& logName, bool logGiven,
                               const std::vector<PoolToRead>& pools, const UserState& user,
-                              std::ostream& err, std::size_t keepRuns) {
+                              std::ostream& err, std::size_t keepRuns, bool keepExamStamps) {
   StudySources sources;
+  sources.log.keepExamStamps = keepExamStamps;
   sources.logName = logName;
   sources.now = user.now;
   std::vector<PoolShape> shapes;
@@ -115,11 +116,12 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir) {
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
-                                                 std::ostream& err, std::size_t keepRuns) {
+                                                 std::ostream& err, std::size_t keepRuns,
+                                                 bool keepExamStamps) {
   const std::string dir = names.empty() ? "." : names.front();
   const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
-  StudySources sources =
-      readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keepRuns);
+  StudySources sources = readStudySources(logName, logOption != nullptr, poolsInDirectory(dir),
+                                          user, err, keepRuns, keepExamStamps);
   if (sources.log.runs == 0 && sources.history.answers == 0) {
     if (fileExists(sources.logName)) {
       out << sources.logName << " holds no usable record of a run yet.\n";

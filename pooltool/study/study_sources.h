@@ -36,12 +36,14 @@ struct PoolToRead {
 };
 
 // Reads the pools, the answer history, then the log, keeping the whole of its last `keepRuns`
-// runs (and of each element's). A pool that cannot be read is named on
-// `err` and left out; a log that cannot be read is a Failure, unless `logGiven` is false, the
-// log is not there and the history has answers for the pools. Warnings go to `err` as well.
+// runs (and of each element's), and the stamp of every exam for `keepExamStamps`. A pool that
+// cannot be read is named on `err` and left out; a log that cannot be read is a Failure, unless
+// `logGiven` is false, the log is not there and the history has answers for the pools. Warnings go
+// to `err` as well.
 StudySources readStudySources(const std::string& logName, bool logGiven,
                               const std::vector<PoolToRead>& pools, const UserState& user,
-                              std::ostream& err, std::size_t keepRuns = 0);
+                              std::ostream& err, std::size_t keepRuns = 0,
+                              bool keepExamStamps = false);
 
 // The three pools of `dir` that are present.
 std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
@@ -52,6 +54,7 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
-                                                 std::ostream& err, std::size_t keepRuns = 0);
+                                                 std::ostream& err, std::size_t keepRuns = 0,
+                                                 bool keepExamStamps = false);
 
 }  // namespace pellora::pooltool
