@@ -4,7 +4,7 @@
 # back, and its progress goes through the pager when it is longer than the terminal.
 source "$(dirname "$0")/lib.sh"
 
-TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pooltool/pellora-pool}")
+TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pellora-pool}")
 dir=$(sample_dir)
 
 # T1A01 right (B), T1A02 missed (A), an empty answer at T1A03, then the run is killed.

@@ -4,7 +4,7 @@
 # terminal's width.
 source "$(dirname "$0")/lib.sh"
 
-TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pooltool/pellora-pool}")
+TOOL=$(realpath "${PELLORA_POOL_TOOL:-$(dirname "$PELLORA_BIN")/pellora-pool}")
 dir=$(sample_dir)
 printf '12-22-2026 14:22:05   Questions= 10   Grade= 80%%   Incorrect Questions:\r\nT1A02 T6A02 \r\n\r\n' \
   > "$dir/PELLORA.LOG"
