@@ -22,15 +22,11 @@ void applyFitRule(PrintSink& sink, std::size_t length, const std::source_locatio
   if (length > static_cast<std::size_t>(width - column) && column != 0) sink.endLine(where);
 }
 
-void writeBlanks(PrintSink& sink, int count, const std::source_location& where) {
-  if (count > 0) sink.writeBlanks(count, where);
-}
-
 void nextZone(PrintSink& sink, const std::source_location& where) {
   const int column = sink.column();
   const int blanks = kZoneWidth - column % kZoneWidth;
   if (unlimited(sink) || column + blanks + kZoneWidth <= sink.lineWidth()) {
-    writeBlanks(sink, blanks, where);
+    sink.writeBlanks(blanks, where);
   } else if (column != 0) {
     sink.endLine(where);
   }
@@ -93,9 +89,9 @@ void advanceToColumn(PrintSink& sink, std::int16_t column, std::source_location 
   const int current = sink.column();
   if (current > target) {
     sink.endLine(where);
-    writeBlanks(sink, target, where);
+    sink.writeBlanks(target, where);
   } else {
-    writeBlanks(sink, target - current, where);
+    sink.writeBlanks(target - current, where);
   }
 }
 

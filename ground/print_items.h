@@ -36,9 +36,9 @@ class PrintSink {
                      std::source_location where = std::source_location::current()) {
     putItemLine(text, where);
   }
-  // `count` blanks, as that many writeByte(32) calls would write them.
+  // `count` blanks, as that many writeByte(32) calls would write them; none for 0 or less.
   void writeBlanks(int count, std::source_location where = std::source_location::current()) {
-    putBlanks(count, where);
+    if (count > 0) putBlanks(count, where);
   }
 
  protected:

@@ -201,6 +201,15 @@ inline bool collectLineInBuffer(Channel& channel, std::string_view text) {
   channel.column = 0;  // the line end starts the next line
   return true;
 }
+// `count` blanks, when they fit in what is left of the buffer; false, and nothing collected,
+// when they do not.
+inline bool collectBlanksInBuffer(Channel& channel, int count) {
+  if (count <= 0 || static_cast<std::size_t>(count) > kBlockSize - channel.filled) return false;
+  std::memset(channel.buffer.data() + channel.filled, ' ', static_cast<std::size_t>(count));
+  channel.filled += static_cast<std::size_t>(count);
+  channel.column = static_cast<std::uint8_t>(channel.column + count);  // an 8-bit count
+  return true;
+}
 // `text` and then the line end, collected as two calls of collect would.
 inline std::optional<FileFailure> collectLine(Channel& channel, std::string_view text) {
   if (collectLineInBuffer(channel, text)) return std::nullopt;

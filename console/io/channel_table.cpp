@@ -196,13 +196,7 @@ void ChannelSink::putItemLine(std::string_view text, const std::source_location&
 // Blanks that fit in what is left of the buffer of a disk file are set there at once.
 void ChannelSink::putBlanks(int count, const std::source_location& where) {
   Channel& target = channel(where);
-  if (!target.isPort && count > 0 &&
-      static_cast<std::size_t>(count) <= kBlockSize - target.filled) {
-    std::memset(target.buffer.data() + target.filled, ' ', static_cast<std::size_t>(count));
-    target.filled += static_cast<std::size_t>(count);
-    target.column = static_cast<std::uint8_t>(target.column + count);  // an 8-bit count
-    return;
-  }
+  if (!target.isPort && collectBlanksInBuffer(target, count)) return;
   PrintSink::putBlanks(count, where);
 }
 
