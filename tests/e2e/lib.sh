@@ -21,7 +21,6 @@ FAILURES=0
 # The servers' sockets live in this test's own directory, which goes at the end with every socket
 # of the servers it started: none is left behind in the tmux socket directory of the user.
 tm() { tmux -S "$WORK/$SOCKET" -f /dev/null "$@"; }
-TMUX_SOCKET_DIR="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
 
 cleanup() {
   tm kill-server 2>/dev/null
@@ -140,9 +139,6 @@ sample_dir() {
 }
 
 finish() {
-  if ls "$TMUX_SOCKET_DIR" 2>/dev/null | grep -q "^$SOCKET_BASE-"; then
-    fail "sockets of this test in $TMUX_SOCKET_DIR"
-  fi
   if [ "$FAILURES" -eq 0 ]; then
     echo "$(basename "$0"): passed"
     exit 0

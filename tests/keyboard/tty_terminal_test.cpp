@@ -265,20 +265,28 @@ TEST(PictureQueries, AreNotAskedWhenKeysComeFromAPipe) {
   EXPECT_EQ(drain(output.read), kStartThenRestore);
 }
 
-// Runs `session` with a terminal session on `pty` in a child process that leaves no core file;
-// the child's wait status, or -1 when it could not be run.
+// Runs `session` with a terminal session of `setup` in a child process that leaves no core
+// file; the child's wait status, or -1 when it could not be run.
 template <typename Session>
-int statusOfSession(const PseudoTerminal& pty, Session session) {
+int statusOfSession(const TtySetup& setup, Session session) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    TtyTerminal terminal(pty.setup());
+    TtyTerminal terminal(setup);
     std::_Exit(session(terminal));
   }
   int status = 0;
   return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Raises `signal`: true when the session notes it as the program's end at its next wait.
+bool notedAsTheEnd(TtyTerminal& terminal, int signal) {
+  ::raise(signal);
+  std::string bytes;
+  return terminal.readInput(bytes, kNoWait) == InputStatus::Closed &&
+         terminal.endSignal() == signal;
 }
 
 // Ended from outside or by a crash, wherever the program is: the terminal back, then the
@@ -288,7 +296,7 @@ class FatalSignal : public ::testing::TestWithParam<int> {};
 TEST_P(FatalSignal, RestoresTheTerminalBeforeDying) {
   PseudoTerminal pty;
   const termios before = pty.modes();
-  const int status = statusOfSession(pty, [](TtyTerminal& terminal) {
+  const int status = statusOfSession(pty.setup(), [](TtyTerminal& terminal) {
     terminal.writeScreen("x");
     ::raise(GetParam());
     return 0;  // not reached
@@ -317,13 +325,10 @@ class HeldSignal : public ::testing::TestWithParam<HeldSignalCase> {};
 
 TEST_P(HeldSignal, IsNotedOnlyWhileHeldAndNoCrash) {
   PseudoTerminal pty;
-  const int status = statusOfSession(pty, [](TtyTerminal& terminal) {
+  const int status = statusOfSession(pty.setup(), [](TtyTerminal& terminal) {
     terminal.holdEndingSignals(true);
     if (!GetParam().heldAtTheSignal) terminal.holdEndingSignals(false);
-    ::raise(GetParam().signal);
-    std::string bytes;
-    const bool closed = terminal.readInput(bytes, kNoWait) == InputStatus::Closed;
-    return closed && terminal.endSignal() == GetParam().signal ? 0 : 1;
+    return notedAsTheEnd(terminal, GetParam().signal) ? 0 : 1;
   });
   ASSERT_NE(status, -1);
   if (GetParam().noted) {
@@ -349,42 +354,26 @@ INSTANTIATE_TEST_SUITE_P(Signals, HeldSignal,
 // that ends the program ends it by its own default. A print job still holds SIGTERM, a break
 // still ends the program through its stop, and a broken pipe is still a write failure.
 TEST(TtyTerminal, WithNoTerminalTheHoldTheBreakAndTheIgnoredStay) {
-  auto statusOf = [](auto session) {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      Pipe input;
-      TtyTerminal terminal(TtySetup{input.read, -1, false, false});
-      std::_Exit(session(terminal));
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child ? status : -1;
-  };
-  auto noted = [](TtyTerminal& terminal, int signal) {
-    ::raise(signal);
-    std::string bytes;
-    return terminal.readInput(bytes, kNoWait) == InputStatus::Closed &&
-           terminal.endSignal() == signal;
-  };
-  int status = statusOf([&](TtyTerminal& terminal) {
+  const Pipe input;
+  const TtySetup noTerminal{input.read, -1, false, false};
+  int status = statusOfSession(noTerminal, [](TtyTerminal& terminal) {
     terminal.holdEndingSignals(true);
-    return noted(terminal, SIGTERM) ? 0 : 1;
+    return notedAsTheEnd(terminal, SIGTERM) ? 0 : 1;
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  status = statusOf([&](TtyTerminal& terminal) { return noted(terminal, SIGINT) ? 0 : 1; });
+  status = statusOfSession(
+      noTerminal, [](TtyTerminal& terminal) { return notedAsTheEnd(terminal, SIGINT) ? 0 : 1; });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  status = statusOf([](TtyTerminal&) {
+  status = statusOfSession(noTerminal, [](TtyTerminal&) {
     ::raise(SIGPIPE);
     ::raise(SIGXFSZ);
     return 0;
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  status = statusOf([](TtyTerminal&) {
+  status = statusOfSession(noTerminal, [](TtyTerminal&) {
     ::raise(SIGQUIT);
     return 0;
   });

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace pellora {
 namespace {
@@ -37,12 +39,30 @@ TEST(StandardDescriptors, ClosedOnesAreHeldBeforeAnythingElseIsOpened) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
 }
 
+// Open ones stay the very files they were, and nothing is left open beside them.
 TEST(StandardDescriptors, OpenOnesAreLeftAsTheyAre) {
-  const int before = ::fcntl(STDOUT_FILENO, F_GETFL);
+  struct Identity {
+    dev_t device;
+    ino_t inode;
+    int flags;
+    bool operator==(const Identity&) const = default;
+  };
+  auto identities = [] {
+    std::vector<Identity> all;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+      struct stat info {};
+      ::fstat(fd, &info);
+      all.push_back({info.st_dev, info.st_ino, ::fcntl(fd, F_GETFL)});
+    }
+    return all;
+  };
+  const std::vector<Identity> before = identities();
+  const int firstFree = ::open("/dev/null", O_RDONLY);
+  ::close(firstFree);
   keepStandardDescriptorsTaken();
-  EXPECT_EQ(::fcntl(STDOUT_FILENO, F_GETFL), before);
+  EXPECT_TRUE(identities() == before);
   const int next = ::open("/dev/null", O_RDONLY);
-  EXPECT_GT(next, STDERR_FILENO);
+  EXPECT_EQ(next, firstFree);
   ::close(next);
 }
 
