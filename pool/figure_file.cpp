@@ -6,11 +6,13 @@
 
 namespace pellora {
 
+std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure) {
+  return poolFile.parent_path() / kFigureFolder / figureFileName(figure);
+}
+
 std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
                                                 std::string_view figure) {
-  const std::filesystem::path wanted =
-      poolFile.parent_path() / kFigureFolder / figureFileName(figure);
-  const ResolvedName found = resolveName(wanted.string());
+  const ResolvedName found = resolveName(figurePlace(poolFile, figure).string());
   struct stat info {};
   if (!found.exists || ::stat(found.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return std::nullopt;

@@ -9,9 +9,12 @@
 
 namespace pellora {
 
-// The picture of `figure` for the pool file `poolFile`: `figures/T-1.png` in the pool file's
-// directory, the folder and file found without regard to letter case; nullopt when there is no
-// such file.
+// Where the picture of `figure` goes for the pool file `poolFile`, as written: `figures/T-1.png`
+// in the pool file's directory.
+std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure);
+
+// The picture of `figure` for the pool file `poolFile`: its place, the folder and file found
+// without regard to letter case; nullopt when there is no such file.
 std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
                                                 std::string_view figure);
 

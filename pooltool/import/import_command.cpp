@@ -74,11 +74,10 @@ int runImport(const CommandRun& run) {
   writeReport(run.out, result.report, official, pool);
   warnOfAShadow(run.err, pool);
   FigureWriting writing;
-  if (const std::string* figures = run.args.value("--figures")) {
-    writing = writeFigures(release, result.report.figureNames, *figures);
-  }
+  const std::string* figures = run.args.value("--figures");
+  if (figures) writing = writeFigures(release, result.report.figureNames, *figures);
   run.out << figureReport(result.report, writing);
-  if (const std::string* figures = run.args.value("--figures")) {
+  if (figures) {
     const std::filesystem::path beside = std::filesystem::path(pool).parent_path() / kFigureFolder;
     if (!writing.files.empty() && fullFoldedName(*figures) != fullFoldedName(beside)) {
       run.out << "(pellora shows a question's figure from " << beside.string() << "/"

@@ -132,16 +132,15 @@ FigureCopies copyFigures(const StudyPool& pool, const Selection& chosen,
     }
   }
   FigureCopies copies;
-  const std::filesystem::path folder = target.parent_path() / kFigureFolder;
   for (const std::string& figure : figures) {
     const std::optional<std::filesystem::path> from = figureFile(poolPath, figure);
     if (!from) continue;
-    const std::filesystem::path to = folder / figureFileName(figure);
+    const std::filesystem::path to = figurePlace(target, figure);
     try {
       // Drilled into the pool's own directory, the picture is already where it goes.
       if (!sameFile(to, *from)) {
         std::error_code made;
-        std::filesystem::create_directories(folder, made);
+        std::filesystem::create_directories(to.parent_path(), made);
         if (made) throw Failure("cannot write " + to.string() + ": " + made.message());
         replaceFile(to.string(), readInputFile(from->string()));
       }

@@ -35,11 +35,11 @@ double logOf(double chance, bool right) {
   return std::log(std::max(right ? chance : 1 - chance, 1e-12));
 }
 
-int calendarDay(double time) {
+}  // namespace
+
+int dayOf(double time) {
   return static_cast<int>(std::floor(time));
 }
-
-}  // namespace
 
 void noteAnswer(QuestionEvidence& question, FirstSight& subelement, StudentEvidence& student,
                 double time, bool right) {
@@ -67,10 +67,9 @@ void noteAnswer(QuestionEvidence& question, FirstSight& subelement, StudentEvide
         right ? (recalledRight + guessedRight * kGuessSticks) / std::max(chance, 1e-12) : 1;
   }
   question.logKnown += logOf(1 - kSlip, right);
-  fsrsAnswer(question.card, right, calendarDay(time));
+  fsrsAnswer(question.card, right, dayOf(time));
   question.lastTime = std::max(time, question.lastTime);
   ++question.answers;
-  if (right) ++question.rights;
   if (!right) question.missedBefore = true;
   question.lastRight = right;
 }

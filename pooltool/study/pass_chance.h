@@ -37,11 +37,14 @@ inline constexpr int kUsualPace = kUsualStep;
 using PaceWeights = std::array<double, kPaces>;
 
 // Times are in days, with the time of day as the fraction.
+
+// The calendar day of a time.
+int dayOf(double time);
+
 struct QuestionEvidence {
   FsrsCard card;
   double lastTime = 0;
   int answers = 0;
-  int rights = 0;
   bool missedBefore = false;
   bool lastRight = false;
   // Log-likelihoods of the answers so far: for a student who knew it all along, and, per pace,

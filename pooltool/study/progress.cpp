@@ -24,8 +24,6 @@ namespace pellora::pooltool {
 
 namespace {
 
-constexpr int kStudyNext = 3;
-
 // What the answer history says of the pool: how much of it is seen, known and due, and each
 // subelement's rate of right answers lately.
 void writeHistoryFigures(std::ostream& out, const ElementFigures& figures,
@@ -59,7 +57,7 @@ void writeReadiness(std::ostream& out, const ElementFigures& figures, const Outp
   out << "  Readiness: " << coloured(figure, kSgrBold, style)
       << " chance to pass the next exam (at most " << plural(figures.mostMisses, "miss", "misses")
       << " of " << length << ")\n  Study next:\n";
-  for (const int g : costliest(figures.groupMiss, kStudyNext)) {
+  for (const int g : figures.studyNext) {
     const std::size_t at = static_cast<std::size_t>(g);
     const PoolGroup& group = pool.groups[at];
     std::string why;
@@ -81,8 +79,6 @@ void writeElement(std::ostream& out, const StudySources& sources, const Element&
                   const OutputStyle& style) {
   const ElementFigures figures = elementFigures(sources, element);
   const ElementRuns& runs = sources.runsOf(element);
-  std::vector<const LogRun*> exams;
-  for (const LogRun& exam : runs.examStamps) exams.push_back(&exam);
   const StudyPool* pool = figures.pool;
   const std::string title = "Element " + std::to_string(element.number) + ", " +
                             std::string(element.name) + " (" + std::string(element.poolFile) + ")";
@@ -100,7 +96,7 @@ void writeElement(std::ostream& out, const StudySources& sources, const Element&
            "  readiness figure.\n";
   }
   if (pool && figures.historyAnswers > 0) writeHistoryFigures(out, figures, style);
-  if (!exams.empty()) writeExamChart(out, exams, style);
+  if (!runs.examStamps.empty()) writeExamChart(out, runs.examStamps, style);
   if (runs.runs > 0) writeMisses(out, runs.misses, pool, style);
   if (pool) writeReadiness(out, figures, style);
 }

@@ -55,18 +55,17 @@ std::string bar(int grade, const OutputStyle& style) {
 
 }  // namespace
 
-void writeExamChart(std::ostream& out, const std::vector<const LogRun*>& exams,
-                    const OutputStyle& style) {
+void writeExamChart(std::ostream& out, const std::vector<LogRun>& exams, const OutputStyle& style) {
   out << "\n  Exam grades" << std::string(13, ' ') << axis() << '\n';
-  for (const LogRun* exam : exams) {
-    out << "  " << exam->date << ' ' << exam->time.substr(0, 5) << "  "
-        << rightAligned(std::to_string(exam->grade) + "%", 4) << "  " << bar(exam->grade, style)
+  for (const LogRun& exam : exams) {
+    out << "  " << exam.date << ' ' << exam.time.substr(0, 5) << "  "
+        << rightAligned(std::to_string(exam.grade) + "%", 4) << "  " << bar(exam.grade, style)
         << '\n';
   }
   const std::size_t recent = std::min<std::size_t>(exams.size(), kRecentExams);
   const int passed = static_cast<int>(std::count_if(
       exams.end() - static_cast<std::ptrdiff_t>(recent), exams.end(),
-      [](const LogRun* exam) { return isPassingGrade(static_cast<float>(exam->grade)); }));
+      [](const LogRun& exam) { return isPassingGrade(static_cast<float>(exam.grade)); }));
   if (recent == kRecentExams) {
     out << "  Passed " << passed << " of the last " << kRecentExams << " exams.\n";
   } else {

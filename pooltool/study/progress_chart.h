@@ -11,7 +11,6 @@
 namespace pellora::pooltool {
 
 // `exams` in the order of the log; not empty.
-void writeExamChart(std::ostream& out, const std::vector<const LogRun*>& exams,
-                    const OutputStyle& style);
+void writeExamChart(std::ostream& out, const std::vector<LogRun>& exams, const OutputStyle& style);
 
 }  // namespace pellora::pooltool

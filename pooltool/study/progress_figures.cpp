@@ -9,6 +9,9 @@ namespace pellora::pooltool {
 
 namespace {
 
+// The groups that "Study next" names.
+constexpr int kStudyNext = 3;
+
 // The subelements of a pool in the order of its groups.
 std::vector<std::string> subelementsOf(const StudyPool& pool) {
   std::vector<std::string> ids;
@@ -82,6 +85,7 @@ ElementFigures elementFigures(const StudySources& sources, const Element& elemen
   if (figures.source != ReadinessSource::None) {
     figures.mostMisses = mostMissesToPass(static_cast<int>(figures.pool->groups.size()));
     figures.readiness = chanceOfAtMost(figures.groupMiss, figures.mostMisses);
+    figures.studyNext = costliest(figures.groupMiss, kStudyNext);
   }
   return figures;
 }

@@ -34,6 +34,7 @@ struct ElementFigures {
   std::optional<double> readiness;
   int mostMisses = 0;                // of an exam that still passes
   std::vector<double> groupMiss;     // per group of the pool
+  std::vector<int> studyNext;        // the groups most likely missed, most first
   std::vector<int> groupExamMisses;  // per group, in the exams of the log (today's estimate)
 };
 

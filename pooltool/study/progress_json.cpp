@@ -10,8 +10,6 @@ namespace pellora::pooltool {
 
 namespace {
 
-constexpr int kStudyNext = 3;
-
 // A JSON string of bytes: quotes, backslashes and control bytes escaped; other bytes as they
 // are (pool text is in the PC character set, so ids and file names are what is written here).
 std::string quoted(std::string_view text) {
@@ -75,7 +73,7 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   json += ", " + field("subelements", "[" + subelements + "]");
   std::string next;
   if (f.readiness) {
-    for (const int g : costliest(f.groupMiss, kStudyNext)) {
+    for (const int g : f.studyNext) {
       if (!next.empty()) next += ", ";
       next += "{" + field("group", quoted(f.pool->groups[static_cast<std::size_t>(g)].id)) + ", " +
               field("miss_chance", number(f.groupMiss[static_cast<std::size_t>(g)])) + "}";

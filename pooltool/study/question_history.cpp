@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cmath>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "formats/answer_history.h"
 #include "pooltool/failure.h"
@@ -17,30 +15,16 @@ namespace pellora::pooltool {
 
 namespace {
 
-// The questions of a pool by id, for the one look-up per history line.
-std::unordered_map<std::string, int> indexOf(const StudyPool& pool) {
-  std::unordered_map<std::string, int> index;
-  for (std::size_t i = 0; i < pool.questions.size(); ++i) {
-    index.emplace(pool.questions[i].id, static_cast<int>(i));
-  }
-  return index;
-}
-
 std::uint32_t fingerprintOf(const PoolQuestion& question) {
   return questionFingerprint(question.record.questionLine, question.record.answers);
 }
 
 struct PoolIndex {
   const StudyPool* pool = nullptr;
-  std::unordered_map<std::string, int> ids;
   std::vector<std::uint32_t> fingerprints;
 };
 
 }  // namespace
-
-int dayOf(double time) {
-  return static_cast<int>(std::floor(time));
-}
 
 bool isKnown(const QuestionHistory& question, double now) {
   const QuestionEvidence& evidence = question.evidence;
@@ -75,9 +59,9 @@ void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElem
   const std::size_t e = static_cast<std::size_t>(element - kElements);
   const PoolIndex& index = indices[e];
   if (!index.pool) return;
-  const auto found = index.ids.find(answer->id);
-  if (found == index.ids.end()) return;
-  const std::size_t q = static_cast<std::size_t>(found->second);
+  const auto found = index.pool->questionAt.find(answer->id);
+  if (found == index.pool->questionAt.end()) return;
+  const std::size_t q = found->second;
   if (index.fingerprints[q] != answer->fingerprint) {
     ++passed.changed;
     return;
@@ -145,12 +129,10 @@ HistoryReading readQuestionHistory(
     const std::string& path,
     const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err) {
   HistoryReading reading;
-  reading.path = path;
   std::array<PoolIndex, std::size(kElements)> indices;
   for (std::size_t e = 0; e < pools.size(); ++e) {
     if (!pools[e]) continue;
     indices[e].pool = &*pools[e];
-    indices[e].ids = indexOf(*pools[e]);
     for (const PoolQuestion& question : pools[e]->questions) {
       indices[e].fingerprints.push_back(fingerprintOf(question));
     }

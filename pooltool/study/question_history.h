@@ -39,7 +39,6 @@ struct ElementHistory {
 };
 
 struct HistoryReading {
-  std::string path;
   std::array<std::optional<ElementHistory>, std::size(kElements)> elements;  // pools present
   int answers = 0;  // lines that count for a pool present
 };
@@ -50,9 +49,6 @@ struct HistoryReading {
 HistoryReading readQuestionHistory(
     const std::string& path,
     const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err);
-
-// The calendar day of a time in days.
-int dayOf(double time);
 
 // Whether the question is known at `now`: answered right the last time, and recalled with a
 // chance of at least 0.9 by its schedule.

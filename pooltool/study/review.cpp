@@ -52,9 +52,8 @@ void writeFigureFiles(std::ostream& out, const std::string& poolName, std::strin
                       const OutputStyle& style) {
   for (const std::string& figure : citedFigures(text)) {
     const std::optional<std::filesystem::path> file = figureFile(poolName, figure);
-    const std::filesystem::path wanted =
-        std::filesystem::path(poolName).parent_path() / kFigureFolder / figureFileName(figure);
-    const std::string where = file ? file->string() : "not found (" + wanted.string() + ")";
+    const std::string where =
+        file ? file->string() : "not found (" + figurePlace(poolName, figure).string() + ")";
     writeWrapped(out, "  ", "Figure " + figure + ": " + where, style);
   }
 }
