@@ -141,11 +141,7 @@ int runProgress(const CommandRun& run) {
   const OutputStyle& style = *chosen;
   const std::string* logOption = run.args.value("--log");
   if (run.args.has("--json")) {
-    const std::string dir = run.args.names.empty() ? "." : run.args.names.front();
-    const StudySources sources =
-        readStudySources(logOption ? *logOption : inDirectory(dir, kLogFile), logOption != nullptr,
-                         poolsInDirectory(dir), run.user, run.err);
-    run.out << progressJson(sources);
+    run.out << progressJson(readDirectory(run.args.names, logOption, run.user, run.err));
     return kDone;
   }
   const std::optional<StudySources> sources =

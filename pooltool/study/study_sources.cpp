@@ -113,15 +113,21 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir) {
   return pools;
 }
 
+StudySources readDirectory(const std::vector<std::string>& names, const std::string* logOption,
+                           const UserState& user, std::ostream& err, std::size_t keepRuns,
+                           bool keepExamStamps) {
+  const std::string dir = names.empty() ? "." : names.front();
+  const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
+  return readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keepRuns,
+                          keepExamStamps);
+}
+
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
                                                  std::ostream& err, std::size_t keepRuns,
                                                  bool keepExamStamps) {
-  const std::string dir = names.empty() ? "." : names.front();
-  const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
-  StudySources sources = readStudySources(logName, logOption != nullptr, poolsInDirectory(dir),
-                                          user, err, keepRuns, keepExamStamps);
+  StudySources sources = readDirectory(names, logOption, user, err, keepRuns, keepExamStamps);
   if (sources.log.runs == 0 && sources.history.answers == 0) {
     if (fileExists(sources.logName)) {
       out << sources.logName << " holds no usable record of a run yet.\n";

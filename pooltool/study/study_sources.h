@@ -48,9 +48,14 @@ StudySources readStudySources(const std::string& logName, bool logGiven,
 // The three pools of `dir` that are present.
 std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
 
-// For progress and review: the pools of DIR, the command's one name (default: the current
-// directory), and its log or the one --log names. Nothing when neither the log nor the history
-// holds anything of them, which is said on `out`.
+// The pools of DIR, the command's one name (default: the current directory), and its log or the
+// one --log names.
+StudySources readDirectory(const std::vector<std::string>& names, const std::string* logOption,
+                           const UserState& user, std::ostream& err, std::size_t keepRuns = 0,
+                           bool keepExamStamps = false);
+
+// For progress and review: as readDirectory, and nothing when neither the log nor the history
+// holds anything of the pools, which is said on `out`.
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
