@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "ground/characters.h"
+
 namespace pellora {
 
 namespace {
@@ -38,12 +40,7 @@ std::string field(std::string_view text) {
 }
 
 bool isTime(std::string_view text) {
-  if (text.size() != kTimePattern.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kTimePattern[i] == '9' ? !digit : text[i] != kTimePattern[i]) return false;
-  }
-  return true;
+  return matchesDigitPattern(text, kTimePattern);
 }
 
 int number(std::string_view digits) {

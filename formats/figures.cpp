@@ -2,18 +2,10 @@
 
 #include <tuple>
 
+#include "ground/characters.h"
+
 namespace pellora {
 namespace {
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool isUpper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-bool isWordCharacter(char c) {
-  return isDigit(c) || isUpper(c) || (c >= 'a' && c <= 'z') || c == '_';
-}
 
 // The digits from `at` as a number; `at` is left after them. Capped, so that a long run of
 // digits in a hostile text cannot overflow.

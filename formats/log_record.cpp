@@ -7,6 +7,7 @@
 
 #include "formats/grade.h"
 #include "formats/pool_file.h"
+#include "ground/characters.h"
 #include "ground/number_text.h"
 
 namespace pellora {
@@ -40,18 +41,9 @@ struct Header {
   LogNumber grade;
 };
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// "mm-dd-yyyy hh:mm:ss": digits where the pattern has 9, the separators elsewhere.
+// "mm-dd-yyyy hh:mm:ss".
 bool isStamp(std::string_view text) {
-  constexpr std::string_view kPattern = "99-99-9999 99:99:99";
-  if (text.size() != kPattern.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kPattern[i] == '9' ? !isDigit(text[i]) : text[i] != kPattern[i]) return false;
-  }
-  return true;
+  return matchesDigitPattern(text, "99-99-9999 99:99:99");
 }
 
 // A number as the log writes it, a blank for the sign, then digits; `field` («Questions=») names

@@ -1,6 +1,7 @@
 #include "formats/pool_file.h"
 
 #include "formats/elements.h"
+#include "ground/characters.h"
 
 namespace pellora {
 namespace {
@@ -16,20 +17,10 @@ std::string_view piece(std::string_view line, std::size_t position,
   return line.substr(position - 1, count);
 }
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // A size of at most two digits, right-aligned in positions 9-10.
 std::string sizeField(int size) {
   const std::string digits = std::to_string(size);
   return std::string(kSizeLength - digits.size(), ' ') + digits;
-}
-
-std::string_view withoutBlanksAround(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace

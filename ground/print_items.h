@@ -26,11 +26,6 @@ class PrintSink {
     putBytes(bytes, where);
   }
   void endLine(std::source_location where = std::source_location::current()) { putLineEnd(where); }
-  // The bytes, then the line end, as writeBytes and endLine would write them.
-  void writeLine(std::string_view bytes,
-                 std::source_location where = std::source_location::current()) {
-    putLine(bytes, where);
-  }
   // A print item that ends its statement: the fit rule, then the item with its line end.
   void writeItemLine(std::string_view text,
                      std::source_location where = std::source_location::current()) {

@@ -1,6 +1,7 @@
 #include "ground/run_error.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace pellora {
@@ -52,6 +53,11 @@ std::string locationText(const std::source_location& where) {
     file.remove_prefix(slash + 1);
   }
   return std::string(file) + ":" + std::to_string(where.line());
+}
+
+std::string reasonOf(const RunError& error) {
+  return error.systemError != 0 ? std::string(std::strerror(error.systemError))
+                                : std::string(errorInfo(error.kind).message);
 }
 
 }  // namespace pellora

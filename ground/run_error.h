@@ -48,6 +48,10 @@ struct RunError {
   int systemError = 0;         // the system's errno behind the error, 0 when it gave none
 };
 
+// Why `error` happened, in a line of text: the system's own reason where it gave one, else the
+// error table's message.
+std::string reasonOf(const RunError& error);
+
 [[noreturn]] void raise(ErrorKind kind,
                         std::source_location where = std::source_location::current());
 

@@ -1,34 +1,18 @@
 #pragma once
-// Small character tests and word searches for the release's lines, written out by hand: a
+// Word searches for the release's lines, written out by hand: a
 // backtracking matcher recurses once per character and overflows the stack on a long line.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace pellora::pooltool {
+#include "ground/characters.h"
 
-inline bool isUpper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-inline bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-inline bool isLetter(char c) {
-  return isUpper(c) || (c >= 'a' && c <= 'z');
-}
-inline bool isWordCharacter(char c) {
-  return isLetter(c) || isDigit(c) || c == '_';
-}
-inline char lowerCase(char c) {
-  return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace pellora::pooltool {
 
 // `text` without the blanks at its start and end.
 inline std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return std::string(withoutBlanksAround(text));
 }
 
 // True when `text` starts with `prefix`, letter case aside.

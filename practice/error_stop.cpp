@@ -1,7 +1,6 @@
 #include "practice/error_stop.h"
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -87,7 +86,7 @@ void stopWithError(ConsoleIo& io, ChannelTable& channels, const StandardStreams&
 std::string errorLine(const RunError& error) {
   std::string line = "pellora: ";
   if (!error.subject.empty()) line += error.subject + ": ";
-  line += error.systemError != 0 ? std::strerror(error.systemError) : errorInfo(error.kind).message;
+  line += reasonOf(error);
   return line + "\n";
 }
 

@@ -1,5 +1,7 @@
 #include "printing/exam_key.h"
 
+#include "ground/characters.h"
+
 namespace pellora {
 
 void ExamKey::push(std::uint8_t byte) {
@@ -19,7 +21,6 @@ void ExamKey::add(std::string_view id, std::string_view keyLetter) {
     letterCode =
         letter >= 'A' && letter <= 'D' ? static_cast<std::uint8_t>(letter - 'A' + 1) : kOtherLetter;
   }
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const bool digitPair =
       shared <= kPairPlace && isDigit(id[kPairPlace]) && isDigit(id[kPairPlace + 1]);
   push(

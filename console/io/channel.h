@@ -210,12 +210,6 @@ inline bool collectBlanksInBuffer(Channel& channel, int count) {
   channel.column = static_cast<std::uint8_t>(channel.column + count);  // an 8-bit count
   return true;
 }
-// `text` and then the line end, collected as two calls of collect would.
-inline std::optional<FileFailure> collectLine(Channel& channel, std::string_view text) {
-  if (collectLineInBuffer(channel, text)) return std::nullopt;
-  if (std::optional<FileFailure> failed = collect(channel, text)) return failed;
-  return collect(channel, kLineEnd);
-}
 // The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
 // after appended data, the close.
 std::optional<FileFailure> finishWriting(Channel& channel);
@@ -224,11 +218,14 @@ std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size);
 
 // The printer port (printer_port.cpp).
 
-// An open port on the device or the spooler queue of `route`; raises the port's failure where
-// it cannot be opened: "Device unavailable" for a missing device, queue or spooler.
-Channel openPort(const PortRoute& route, ChannelTable& table, const std::source_location& where);
+// Where `route` goes now: its device or its queue on the spooler.
+PortTarget portTarget(const PortRoute& route);
+// An open port on `target` of `route`; raises the port's failure where it cannot be opened:
+// "Device unavailable" for a missing device, queue or spooler.
+Channel openPort(const PortRoute& route, PortTarget target, ChannelTable& table,
+                 const std::source_location& where);
 // What the errors of the port name: its device path, or its queue on the spooler.
-std::string portName(const PortRoute& route);
+std::string portName(const PortRoute& route, PortTarget target);
 // Ends the job of a port on the spooler: it is printed. Raises the spooler's refusal.
 void finishPort(Channel& channel, const std::source_location& where);
 // Sends `bytes` one at a time, each within the printer timeout, or hands them to the port's job;

@@ -186,11 +186,14 @@ void ChannelSink::putLine(std::string_view bytes, const std::source_location& wh
   putLineApart(target, bytes, where);
 }
 
-// A disk file has no line width: every item fits, and goes with its line end in one copy.
+// A port lays items out by the fit rule of its line width; a disk file has no line width, so
+// every item fits and goes straight to putLine.
 void ChannelSink::putItemLine(std::string_view text, const std::source_location& where) {
-  Channel& target = channel(where);
-  if (!target.isPort && collectLineInBuffer(target, text)) return;
-  PrintSink::putItemLine(text, where);
+  if (channel(where).isPort) {
+    PrintSink::putItemLine(text, where);
+    return;
+  }
+  putLine(text, where);
 }
 
 // Blanks that fit in what is left of the buffer of a disk file are set there at once.
@@ -207,9 +210,10 @@ void ChannelSink::putLineApart(Channel& target, std::string_view bytes,
     sendBytesToPort(target, kLineEnd, where);
     return;
   }
-  if (std::optional<FileFailure> failed = collectLine(target, bytes)) {
-    failWriting(target, *failed, where);
-  }
+  // Not whole in what is left of the buffer: the text, then the line end, each as it fits.
+  std::optional<FileFailure> failed = collect(target, bytes);
+  if (!failed) failed = collect(target, kLineEnd);
+  if (failed) failWriting(target, *failed, where);
 }
 
 void ChannelSink::sendBytesToPort(Channel& target, std::string_view bytes,
@@ -249,9 +253,11 @@ void openChannel(ChannelTable& table, std::string_view name, int number, Channel
     if (mode != ChannelMode::Write) raise(ErrorKind::BadFileMode, where);
     if (!sorted.optionTextValid) raise(ErrorKind::BadFileName, where);
     const PortRoute& route = sorted.port == 1 ? table.printers.lpt1 : table.printers.lpt2;
-    const std::string port = portName(route);
-    auto channel =
-        naming(port, [&] { return std::make_unique<Channel>(openPort(route, table, where)); });
+    // Decided once: what the port is named by is what it opens.
+    const PortTarget target = portTarget(route);
+    const std::string port = portName(route, target);
+    auto channel = naming(
+        port, [&] { return std::make_unique<Channel>(openPort(route, target, table, where)); });
     channel->name = port;
     table.open[number] = std::move(channel);
   } else {

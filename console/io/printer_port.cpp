@@ -85,7 +85,7 @@ Channel openSpoolerQueue(const std::string& queue, ChannelTable& table,
   channel.endingHeld = EndingHold(table.holdEndingSignals);
   const EndSignal& endSignal = table.endSignal;
   JobStart started = spooler->startJob({queue, table.jobTitle, table.printers.timeout,
-                                        [&endSignal] { return endSignal && endSignal() != 0; }});
+                                        [&endSignal] { return endAsked(endSignal); }});
   if (!started.job) raise(started.failure, where);
   channel.job = std::move(started.job);
   return channel;
@@ -106,15 +106,18 @@ bool deviceExists(const std::string& path) {
 
 }  // namespace
 
-Channel openPort(const PortRoute& route, ChannelTable& table, const std::source_location& where) {
-  if (portTargetOf(route, deviceExists(route.device)) == PortTarget::Spooler) {
-    return openSpoolerQueue(*route.queue, table, where);
-  }
+PortTarget portTarget(const PortRoute& route) {
+  return portTargetOf(route, deviceExists(route.device));
+}
+
+Channel openPort(const PortRoute& route, PortTarget target, ChannelTable& table,
+                 const std::source_location& where) {
+  if (target == PortTarget::Spooler) return openSpoolerQueue(*route.queue, table, where);
   return openDevice(route.device, where);
 }
 
-std::string portName(const PortRoute& route) {
-  if (portTargetOf(route, deviceExists(route.device)) == PortTarget::Device) return route.device;
+std::string portName(const PortRoute& route, PortTarget target) {
+  if (target == PortTarget::Device) return route.device;
   return route.queue->empty() ? "the default printer" : *route.queue;
 }
 

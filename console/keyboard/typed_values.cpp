@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ground/characters.h"
+
 namespace pellora {
 namespace {
 
@@ -16,9 +18,6 @@ bool isBlank(char c) {
 // Inside a decimal number the carriage return is a blank as well.
 bool isNumberBlank(char c) {
   return isBlank(c) || c == '\r';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 bool isTypeMark(char c) {
   return c == '!' || c == '#' || c == '%' || c == '&';

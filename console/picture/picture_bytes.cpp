@@ -27,16 +27,16 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string at(int row, int column) {
+}  // namespace
+
+std::string cursorAt(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
-
-}  // namespace
 
 std::string kittyPicture(const Picture& picture, const PicturePlace& place, int id) {
   const std::string payload = base64(picture.png);
   // Transmit and show at once, PNG, scaled to the cells, the cursor left where it is, quiet.
-  std::string out = at(place.row, place.column);
+  std::string out = cursorAt(place.row, place.column);
   const std::string keys = "a=T,f=100,t=d,i=" + std::to_string(id) +
                            ",c=" + std::to_string(place.columns) +
                            ",r=" + std::to_string(place.rows) + ",C=1,q=2";
@@ -58,7 +58,7 @@ std::string kittyRemoval(int id) {
 std::string cellsErased(const PicturePlace& place) {
   std::string out = "\x1b[0m";
   for (int row = place.row; row < place.row + place.rows; ++row)
-    out += at(row, place.column) + "\x1b[K";
+    out += cursorAt(row, place.column) + "\x1b[K";
   return out;
 }
 

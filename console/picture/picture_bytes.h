@@ -9,6 +9,9 @@
 
 namespace pellora {
 
+// The absolute cursor position of a cell, row and column from 1.
+std::string cursorAt(int row, int column);
+
 // Kitty's graphics protocol: the PNG file as it is, in base64 chunks, scaled by the terminal to
 // the cells of `place`, kept under `id` and answered by no reply.
 std::string kittyPicture(const Picture& picture, const PicturePlace& place, int id);

@@ -44,10 +44,6 @@ Canvas drawn(const Config& config, const Picture& picture) {
   return canvas;
 }
 
-std::string at(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 // A colour of the 256 as SGR parameters; a negative one is the terminal's own.
 std::string colour(int value, bool background) {
   if (value < 0 || value > 255) return background ? "49" : "39";
@@ -70,7 +66,7 @@ std::string sixelPicture(Picture& picture, const PicturePlace& place, int cellWi
   const std::unique_ptr<ChafaTermInfo, TermInfoFree> info(
       lib().termDbGetFallbackInfo(lib().termDbGetDefault()));
   GString* text = lib().canvasPrint(canvas.get(), info.get());
-  std::string out = at(place.row, place.column);
+  std::string out = cursorAt(place.row, place.column);
   out.append(text->str, text->len);
   lib().stringFree(text, TRUE);
   return out;
@@ -90,7 +86,7 @@ std::string textArtPicture(Picture& picture, const PicturePlace& place, bool utf
   Canvas canvas = drawn(config, picture);
   std::string out;
   for (int y = 0; y < place.rows; ++y) {
-    out += at(place.row + y, place.column);
+    out += cursorAt(place.row + y, place.column);
     std::string last;
     for (int x = 0; x < place.columns; ++x) {
       int foreground = -1, background = -1;

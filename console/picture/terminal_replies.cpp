@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ground/characters.h"
+
 namespace pellora {
 namespace {
 
@@ -9,10 +11,6 @@ constexpr char kEsc = '\x1b';
 constexpr std::size_t kLongestReply = 512;  // a longer "answer" is bytes typed, not an answer
 constexpr long kNotReply = 0;
 constexpr long kIncomplete = -1;
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The length of the answer at the start of `bytes`; kNotReply when none starts there,
 // kIncomplete when one may start there and has not ended yet.

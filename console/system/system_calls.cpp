@@ -23,10 +23,6 @@ auto rawCall(System system, Arguments... arguments) {
   return system(arguments...);
 }
 
-bool endAsked(const EndSignal& endSignal) {
-  return endSignal && endSignal() != 0;
-}
-
 // Writes until every byte is taken; `waitForRoom` is asked, with the count of bytes still to go,
 // whenever the descriptor takes nothing for now (EAGAIN), and gives 0 to try again or the errno
 // to give up with.
@@ -74,6 +70,10 @@ int waitForRoomUntil(int fd, std::optional<Clock::time_point> deadline,
 }
 
 }  // namespace
+
+bool endAsked(const EndSignal& endSignal) {
+  return endSignal && endSignal() != 0;
+}
 
 RawCalls systemCalls() {
   return {

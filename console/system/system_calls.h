@@ -50,6 +50,8 @@ int writeAll(int fd, std::string_view bytes);
 // Asked while a wait goes on: the signal that asked the program to end (SIGINT from outside), or
 // 0. A wait that hears one gives up at once with ECANCELED.
 using EndSignal = std::function<int()>;
+// Whether `endSignal` says that the program is to end.
+bool endAsked(const EndSignal& endSignal);
 
 // As writeAll on a descriptor that is not blocking, but ETIMEDOUT when the next byte is not taken
 // within `timeout` (a printer that is off line).

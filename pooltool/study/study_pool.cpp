@@ -1,7 +1,6 @@
 #include "pooltool/study/study_pool.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/io/channels.h"
 #include "console/io/file_names.h"
@@ -40,10 +39,8 @@ void readChannel(const std::string& name, Read read) {
     read(table);
     closeChannel(table, kPoolChannel);
   } catch (const RunError& error) {
-    // The system's own reason where it gave one, as check and import say it; else the program's.
-    const std::string why = error.systemError != 0 ? std::strerror(error.systemError)
-                                                   : std::string(errorInfo(error.kind).message);
-    throw Failure("cannot read " + name + ": " + why);
+    // The system's own reason where it gave one, as check and import say it.
+    throw Failure("cannot read " + name + ": " + reasonOf(error));
   }
 }
 
