@@ -16,12 +16,11 @@ class PoolLineSource {
   virtual bool atEnd() = 0;
   // The next line without its line end.
   virtual void readInto(std::string& line) = 0;
-  virtual void skip() = 0;
   // Passes over `count` lines.
-  virtual void skipLines(int count);
+  virtual void skipLines(int count) = 0;
   // Passes over lines up to the first that passes `test`, and reads that one into `line`; false,
   // every line passed over, when the data ends first.
-  virtual bool readLineThat(LineStartTest test, std::string& line);
+  virtual bool readLineThat(LineStartTest test, std::string& line) = 0;
 };
 
 struct QuestionRecord {

@@ -72,7 +72,7 @@ QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
   askForFigure(run, record);
 
   // Upper-cased as names are: only a to z change, bytes above 127 keep their code.
-  const std::string typed = foldName(promptAnswer(run.io, "Answer "));
+  const std::string typed = foldName(promptString(run.io, "Answer ", BlankLine::AsksAgain));
   if (typed == "X") return QuestionOutcome::Stopped;  // this question is not counted
   recordAnswer(run, record, typed, key);
   const QuestionOutcome outcome = typed == key ? QuestionOutcome::Right : QuestionOutcome::Wrong;

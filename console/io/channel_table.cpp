@@ -281,11 +281,6 @@ std::string readLine(ChannelTable& table, int number, std::source_location where
   return text;
 }
 
-void skipLine(ChannelTable& table, int number, std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  naming(channel.name, [&] { skipLineOf(channel, table.screen, where); });
-}
-
 void skipLines(ChannelTable& table, int number, int count, std::source_location where) {
   Channel& channel = readChannel(table, number, where);
   naming(channel.name, [&] { skipLinesOf(channel, table.screen, count, where); });

@@ -123,10 +123,8 @@ std::string readLine(ChannelTable& table, int number,
 // The same line read into `out`, whose room is kept for the next line.
 void readLineInto(ChannelTable& table, int number, std::string& out,
                   std::source_location where = std::source_location::current());
-// Passes over the next line as the line read would take it, without keeping its text.
-void skipLine(ChannelTable& table, int number,
-              std::source_location where = std::source_location::current());
-// Passes over the next `count` lines.
+// Passes over the next `count` lines as the line read would take them, without keeping their
+// text.
 void skipLines(ChannelTable& table, int number, int count,
                std::source_location where = std::source_location::current());
 // Passes over lines up to the first that `test` holds for, and reads that one into `out`; false,

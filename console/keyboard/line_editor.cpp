@@ -394,17 +394,11 @@ float promptNumber(ConsoleIo& io, std::string_view prompt) {
   });
 }
 
-std::string promptString(ConsoleIo& io, std::string_view prompt) {
-  return askUntilRead(io, prompt, [](const std::string& line, std::optional<ErrorKind>&) {
-    return readTypedString(line);
-  });
-}
-
-std::string promptAnswer(ConsoleIo& io, std::string_view prompt) {
+std::string promptString(ConsoleIo& io, std::string_view prompt, BlankLine blank) {
   return askUntilRead(
       io, prompt,
       [](const std::string& line, std::optional<ErrorKind>&) { return readTypedString(line); },
-      true);
+      blank == BlankLine::AsksAgain);
 }
 
 std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine) {

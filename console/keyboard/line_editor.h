@@ -39,10 +39,11 @@ EditResult feedKey(LineEditor& editor, Console& console, Key key, bool lineFeedI
 std::string readKeyboardLine(ConsoleIo& io);
 
 float promptNumber(ConsoleIo& io, std::string_view prompt);
-std::string promptString(ConsoleIo& io, std::string_view prompt);
-// The string prompt of an answer: a line of nothing but blanks is no answer; the bell sounds and
-// it is typed again on the same row.
-std::string promptAnswer(ConsoleIo& io, std::string_view prompt);
+// What Enter on a line of nothing but blanks is to the string prompt: an empty string, or (for
+// an answer) nothing at all: the bell sounds and the line is typed again on the same row.
+enum class BlankLine { Accepted, AsksAgain };
+std::string promptString(ConsoleIo& io, std::string_view prompt,
+                         BlankLine blank = BlankLine::Accepted);
 std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine);
 
 }  // namespace pellora

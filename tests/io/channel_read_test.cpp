@@ -100,14 +100,15 @@ TEST_F(ChannelRead, SkipsAndReadsIntoABufferFollowTheLineRead) {
     dir.write("pool.txt", c.bytes);
     for (std::size_t skipped = 0; skipped <= c.lines.size(); ++skipped) {
       openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
-      for (std::size_t line = 0; line < skipped; ++line) skipLine(table, kPoolChannel);
+      skipLines(table, kPoolChannel, static_cast<int>(skipped));
       std::string into = "an earlier and longer line";
       if (skipped < c.lines.size()) {
         readLineInto(table, kPoolChannel, into);
         EXPECT_EQ(into, c.lines[skipped]);
       } else {
         EXPECT_TRUE(atEndOfFile(table, kPoolChannel));
-        EXPECT_EQ(raisedBy([&] { skipLine(table, kPoolChannel); }), ErrorKind::InputPastEndOfFile);
+        EXPECT_EQ(raisedBy([&] { skipLines(table, kPoolChannel, 1); }),
+                  ErrorKind::InputPastEndOfFile);
         EXPECT_EQ(raisedBy([&] { readLineInto(table, kPoolChannel, into); }),
                   ErrorKind::InputPastEndOfFile);
       }
@@ -117,9 +118,9 @@ TEST_F(ChannelRead, SkipsAndReadsIntoABufferFollowTheLineRead) {
 }
 
 TEST_F(ChannelRead, SkipNeedsAReadChannel) {
-  EXPECT_EQ(raisedBy([&] { skipLine(table, kPoolChannel); }), ErrorKind::BadFileNameOrNumber);
+  EXPECT_EQ(raisedBy([&] { skipLines(table, kPoolChannel, 1); }), ErrorKind::BadFileNameOrNumber);
   openChannel(table, "out.txt", kExamChannel, ChannelMode::Write);
-  EXPECT_EQ(raisedBy([&] { skipLine(table, kExamChannel); }), ErrorKind::BadFileMode);
+  EXPECT_EQ(raisedBy([&] { skipLines(table, kExamChannel, 1); }), ErrorKind::BadFileMode);
 }
 
 TEST_F(ChannelRead, ReadsWithoutEndOfFileTests) {

@@ -16,7 +16,16 @@ class MemoryLines final : public PoolLineSource {
   explicit MemoryLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   bool atEnd() override { return next_ == lines_.size(); }
   void readInto(std::string& line) override { line = take(); }
-  void skip() override { take(); }
+  void skipLines(int count) override {
+    for (int line = 0; line < count; ++line) take();
+  }
+  bool readLineThat(LineStartTest test, std::string& line) override {
+    while (!atEnd()) {
+      readInto(line);
+      if (test.holds(line)) return true;
+    }
+    return false;
+  }
   std::size_t linesRead() const { return next_; }
 
  private:
