@@ -15,21 +15,16 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
+
+#include "support/source_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string sourceFile(const std::string& name) {
-  const char* source = std::getenv("PELLORA_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using pellora::testing::sourceFile;
 
 void writeFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;

@@ -16,6 +16,7 @@
 namespace pellora {
 namespace {
 
+using testing::lockedByAnother;
 using testing::poolBytes;
 using testing::ProgramScript;
 using testing::runScripted;
@@ -56,16 +57,6 @@ std::vector<std::string> splitAtLineEnds(const std::string& bytes) {
   }
   if (start != bytes.size()) lines.push_back(bytes.substr(start));  // a broken last record
   return lines;
-}
-
-// The file opened and locked whole for writing, as another program would; -1 when it cannot be.
-FileDescriptor lockedByAnother(const std::filesystem::path& file) {
-  FileDescriptor other(::open(file.c_str(), O_RDWR));
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  if (::fcntl(other.get(), F_OFD_SETLK, &whole) != 0) return FileDescriptor();
-  return other;
 }
 
 TEST(OverlappingRuns, EveryLogRecordIsWholeAndNoneIsLost) {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "allocation_limit.h"
 #include "pooltool/command_table.h"
 #include "support/program_run.h"
+#include "support/source_file.h"
 
 namespace pellora {
 namespace {
@@ -19,13 +18,7 @@ namespace {
 using testing::AllocationLimit;
 using testing::TempDir;
 
-std::string sourceFile(const std::string& name) {
-  const char* source = std::getenv("PELLORA_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/" + name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testing::sourceFile;
 
 // A log of a hundred thousand copies of `record`, beside the sample pool.
 void writeLongLog(const TempDir& dir, const std::string& record) {

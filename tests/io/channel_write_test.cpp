@@ -402,11 +402,8 @@ TEST_F(ChannelWrite, CloseAllClosesTheRestAfterAFailureAndReportsTheFirst) {
 // SIGINT while another program holds the file: the wait for the lock ends at once as a break.
 TEST_F(ChannelWrite, ASignalToEndCutsTheLockWaitShort) {
   dir.write("PELLORA.LOG", "earlier\r\n");
-  const FileDescriptor other(::open((dir.path() / "PELLORA.LOG").c_str(), O_RDWR));
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(other.get(), F_OFD_SETLK, &whole), 0);
+  const FileDescriptor other = testing::lockedByAnother(dir.path() / "PELLORA.LOG");
+  ASSERT_GE(other.get(), 0);
   table.lockTimeout = std::chrono::seconds(60);
   int asked = 0;
   table.endSignal = [&asked] { return ++asked > 1 ? SIGINT : 0; };

@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/source_file.h"
 
 namespace pellora {
 namespace {
@@ -26,12 +24,7 @@ using testing::TempDir;
 
 // The figure file of these tests, a drawing of our own (make_figure_fixture.py).
 std::string figurePng() {
-  const char* source = std::getenv("PELLORA_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/tests/practice/fixtures/figure.png",
-                   std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::sourceFile("tests/practice/fixtures/figure.png");
 }
 
 // Three questions: one cites figure T-1, which has a file; one speaks of a noise figure; one

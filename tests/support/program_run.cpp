@@ -1,5 +1,6 @@
 #include "support/program_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +26,15 @@ TempDir::~TempDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+FileDescriptor lockedByAnother(const std::filesystem::path& file) {
+  FileDescriptor other(::open(file.c_str(), O_RDWR));
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(other.get(), F_OFD_SETLK, &whole) != 0) return FileDescriptor();
+  return other;
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {

@@ -13,6 +13,7 @@
 #include "console/io/clock.h"
 #include "console/screen/screen.h"
 #include "console/screen/terminal.h"
+#include "console/system/system_calls.h"
 #include "support/grid_text.h"
 
 namespace pellora::testing {
@@ -32,6 +33,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// `file` opened and locked whole for writing, as another program would hold it; an unopened
+// descriptor when it cannot be.
+FileDescriptor lockedByAnother(const std::filesystem::path& file);
 
 // Works in `dir` until the end of the scope, then goes back.
 class ScopedChdir {
