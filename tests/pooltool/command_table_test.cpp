@@ -5,33 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pooltool/exit_status.h"
+#include "pooltool/fixture.h"
 
 namespace pellora::pooltool {
 namespace {
 
-struct Output {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Output = testing::ToolOutput;
+using testing::contains;
 
 Output tool(const std::vector<std::string>& words) {
-  std::ostringstream out;
-  std::ostringstream err;
-  Output result;
-  result.status = runTool(words, out, err, OutputStyle{});
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
+  return testing::runToolOn(words);
 }
 
 TEST(CommandTable, HelpShowsEveryFormAndLineOfEveryCommand) {

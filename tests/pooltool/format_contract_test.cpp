@@ -26,19 +26,17 @@ using pellora::testing::ProgramScript;
 using pellora::testing::runScripted;
 using pellora::testing::screenText;
 using pellora::testing::TempDir;
+using testing::contains;
+using testing::runToolOn;
 using testing::sourceFile;
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::ToolOutput;
 
 // A command of the tool on the files of `dir`, with a history of its own there.
 std::string toolOutput(const TempDir& dir, std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runTool(args, out, err, {}, {(dir.path() / "history.tsv").string(), 11396.5});
-  EXPECT_EQ(status, 0) << err.str();
-  return out.str();
+  const ToolOutput result =
+      runToolOn(args, {}, UserState{(dir.path() / "history.tsv").string(), 11396.5});
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
 }
 
 ProgramResult practise(const TempDir& dir, const std::string& keys) {

@@ -34,8 +34,11 @@ using pellora::testing::ProgramScript;
 using pellora::testing::rowTextTrimmed;
 using pellora::testing::runScripted;
 using pellora::testing::TempDir;
+using testing::contains;
 using testing::fixture;
+using testing::runToolOn;
 using testing::sourceFile;
+using testing::ToolOutput;
 
 // A sample pool of examples/.
 std::string sample(const std::string& name) {
@@ -49,11 +52,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-struct Output {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Output = ToolOutput;
 
 class StudyCommands : public ::testing::Test {
  protected:
@@ -83,13 +82,7 @@ class StudyCommands : public ::testing::Test {
   static Output run(const std::string& command, std::vector<std::string> args,
                     const OutputStyle& style = {}) {
     args.insert(args.begin(), command);
-    std::ostringstream out;
-    std::ostringstream err;
-    Output result;
-    result.status = runTool(args, out, err, style);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return runToolOn(args, style);
   }
 
   Output progress(std::vector<std::string> args, OutputStyle style = {}) {
@@ -103,10 +96,6 @@ class StudyCommands : public ::testing::Test {
   TempDir dir;
   std::optional<std::string> savedHistory;
 };
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
   const Output result = progress({dir.path().string()});

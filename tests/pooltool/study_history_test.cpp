@@ -29,17 +29,12 @@ using pellora::testing::ProgramScript;
 using pellora::testing::rowTextTrimmed;
 using pellora::testing::runScripted;
 using pellora::testing::TempDir;
+using testing::contains;
+using testing::runToolOn;
 using testing::sourceFile;
+using testing::ToolOutput;
 
-struct Output {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using Output = ToolOutput;
 
 class StudyHistory : public ::testing::Test {
  protected:
@@ -63,13 +58,7 @@ class StudyHistory : public ::testing::Test {
   // The command at `when`, a time of the history's form.
   Output run(std::vector<std::string> args, const std::string& when,
              const OutputStyle& style = {}) const {
-    std::ostringstream out;
-    std::ostringstream err;
-    Output result;
-    result.status = runTool(args, out, err, style, {historyPath(), historyDays(when)});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return runToolOn(args, style, UserState{historyPath(), historyDays(when)});
   }
 
   TempDir dir;
