@@ -4,7 +4,7 @@
 #include <source_location>
 #include <string>
 
-#include "console/io/channels.h"
+#include "devices/io/channels.h"
 #include "pool/question_record.h"
 
 namespace pellora {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {

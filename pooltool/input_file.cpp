@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {

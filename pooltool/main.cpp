@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/system/standard_descriptors.h"
+#include "devices/system/standard_descriptors.h"
 #include "pooltool/command_table.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/output_style.h"

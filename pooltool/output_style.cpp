@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "console/charset/glyphs.h"
+#include "charset/glyphs.h"
 
 namespace pellora::pooltool {
 

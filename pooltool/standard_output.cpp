@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/file_output.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/io/channels.h"
-#include "console/keyboard/console_io.h"
+#include "devices/io/channels.h"
 #include "ground/run_error.h"
+#include "terminal/keyboard/console_io.h"
 
 namespace pellora {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/io/channels.h"
-#include "console/system/system_calls.h"
+#include "devices/io/channels.h"
+#include "devices/system/system_calls.h"
 
 namespace pellora {
 

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <utility>
 
-#include "console/io/clock.h"
-#include "console/keyboard/tty_terminal.h"
-#include "console/spooler/system_spooler.h"
-#include "console/system/standard_descriptors.h"
-#include "console/system/system_calls.h"
+#include "devices/io/clock.h"
+#include "devices/spooler/system_spooler.h"
+#include "devices/system/standard_descriptors.h"
+#include "devices/system/system_calls.h"
 #include "formats/answer_history.h"
 #include "pool/figure_file.h"
 #include "practice/run_state.h"
+#include "terminal/keyboard/tty_terminal.h"
 
 namespace {
 

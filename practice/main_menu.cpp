@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard/line_editor.h"
-#include "console/screen/screen.h"
 #include "formats/elements.h"
 #include "ground/print_items.h"
 #include "practice/run_state.h"
 #include "printing/menu_rows.h"
+#include "terminal/keyboard/line_editor.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/io/clock.h"
-#include "console/io/file_names.h"
-#include "console/keyboard/line_editor.h"
-#include "console/screen/screen.h"
+#include "devices/io/clock.h"
+#include "devices/io/file_names.h"
 #include "formats/answer_history.h"
 #include "formats/pool_file.h"
 #include "ground/numbers.h"
@@ -15,6 +13,8 @@
 #include "pool/figure_file.h"
 #include "pool/record_body.h"
 #include "practice/run_state.h"
+#include "terminal/keyboard/line_editor.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

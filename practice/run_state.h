@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/channels.h"
-#include "console/io/clock.h"
-#include "console/keyboard/console_io.h"
+#include "devices/io/channels.h"
+#include "devices/io/clock.h"
 #include "ground/random.h"
 #include "pool/question_record.h"
 #include "practice/error_stop.h"
 #include "practice/history_file.h"
+#include "terminal/keyboard/console_io.h"
 
 namespace pellora {
 

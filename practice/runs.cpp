@@ -1,12 +1,12 @@
 // The two on-screen activities: every question of the pool in file order, or one drawn question
 // per group. Both read the pool once from top to bottom; the testing summary follows.
 
-#include "console/io/channels.h"
-#include "console/screen/screen.h"
+#include "devices/io/channels.h"
 #include "formats/pool_file.h"
 #include "pool/channel_lines.h"
 #include "pool/group_scan.h"
 #include "practice/run_state.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "console/io/channels.h"
-#include "console/io/clock.h"
-#include "console/keyboard/line_editor.h"
-#include "console/screen/screen.h"
+#include "devices/io/channels.h"
+#include "devices/io/clock.h"
 #include "formats/grade.h"
 #include "formats/log_record.h"
 #include "ground/print_items.h"
 #include "ground/run_error.h"
 #include "practice/run_state.h"
+#include "terminal/keyboard/line_editor.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

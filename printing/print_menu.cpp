@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/io/channels.h"
-#include "console/io/clock.h"
-#include "console/keyboard/line_editor.h"
-#include "console/screen/screen.h"
+#include "devices/io/channels.h"
+#include "devices/io/clock.h"
 #include "ground/print_items.h"
 #include "printing/menu_rows.h"
 #include "printing/printing.h"
+#include "terminal/keyboard/line_editor.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

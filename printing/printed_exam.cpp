@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/channels.h"
+#include "devices/io/channels.h"
 #include "formats/pool_file.h"
 #include "ground/print_items.h"
 #include "ground/run_error.h"

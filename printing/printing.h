@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/io/channels.h"
-#include "console/io/clock.h"
-#include "console/keyboard/console_io.h"
+#include "devices/io/channels.h"
+#include "devices/io/clock.h"
 #include "ground/random.h"
+#include "terminal/keyboard/console_io.h"
 
 namespace pellora {
 

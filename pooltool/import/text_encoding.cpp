@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "console/charset/cp437.h"
-#include "console/charset/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 
 namespace pellora::pooltool {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/io/file_names.h"
+#include "devices/io/file_names.h"
 #include "formats/figures.h"
 #include "formats/pool_file.h"
 #include "pool/figure_file.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "console/io/file_names.h"
+#include "devices/io/file_names.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/io/channels.h"
-#include "console/io/file_names.h"
+#include "devices/io/channels.h"
+#include "devices/io/file_names.h"
 #include "formats/pool_file.h"
 #include "ground/run_error.h"
 #include "pool/channel_lines.h"

@@ -1,4 +1,4 @@
-#include "console/charset/glyphs.h"
+#include "charset/glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "console/charset/cp437.h"
+#include "charset/cp437.h"
 
 namespace pellora {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/charset/utf8.h"
+#include "charset/utf8.h"
 
 #include <gtest/gtest.h>
 

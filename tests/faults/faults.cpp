@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 
 namespace pellora::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 #include "faults.h"
 #include "support/program_run.h"
 

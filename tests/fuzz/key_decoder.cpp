@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard/console_io.h"
-#include "console/keyboard/keys.h"
-#include "console/screen/terminal.h"
 #include "fuzz_check.h"
 #include "ground/run_error.h"
+#include "terminal/keyboard/console_io.h"
+#include "terminal/keyboard/keys.h"
+#include "terminal/screen/terminal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/channels.h"
+#include "devices/io/channels.h"
 #include "fuzz_check.h"
 #include "ground/run_error.h"
 #include "support/program_run.h"

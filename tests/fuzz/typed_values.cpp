@@ -1,6 +1,6 @@
 // Reading a number or a string value from a typed line, over arbitrary lines.
 
-#include "console/keyboard/typed_values.h"
+#include "terminal/keyboard/typed_values.h"
 
 #include <bit>
 #include <cerrno>

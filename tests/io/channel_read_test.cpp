@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/io/channel.h"
-#include "console/io/channels.h"
+#include "devices/io/channel.h"
+#include "devices/io/channels.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <string>
 
-#include "console/io/channels.h"
+#include "devices/io/channels.h"
 #include "ground/print_items.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "console/io/clock.h"
+#include "devices/io/clock.h"
 #include "ground/random.h"
 #include "io/io_checks.h"
 #include "support/fixed_clock.h"

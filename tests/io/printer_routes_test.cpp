@@ -1,4 +1,4 @@
-#include "console/io/printer_routes.h"
+#include "devices/spooler/printer_routes.h"
 
 #include <gtest/gtest.h>
 

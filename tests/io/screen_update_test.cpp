@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/io/channels.h"
+#include "devices/io/channels.h"
 
 namespace pellora {
 namespace {

@@ -1,6 +1,6 @@
 // The key wait and the prompts on an in-memory terminal.
 
-#include "console/keyboard/console_io.h"
+#include "terminal/keyboard/console_io.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/keyboard/line_editor.h"
 #include "ground/run_error.h"
 #include "support/grid_text.h"
 #include "support/key_values.h"
 #include "support/memory_terminal.h"
+#include "terminal/keyboard/line_editor.h"
 
 namespace pellora {
 namespace {

@@ -1,6 +1,6 @@
 // The key decoder, from a table of byte strings and the keys they give.
 
-#include "console/keyboard/keys.h"
+#include "terminal/keyboard/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The line editor driven one key at a time on a Console, without a terminal.
 
-#include "console/keyboard/line_editor.h"
+#include "terminal/keyboard/line_editor.h"
 
 #include <gtest/gtest.h>
 

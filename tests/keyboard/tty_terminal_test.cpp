@@ -1,6 +1,6 @@
 // The real terminal on pipes and on a pseudo-terminal: reads, signals, raw mode and its undoing.
 
-#include "console/keyboard/tty_terminal.h"
+#include "terminal/keyboard/tty_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/picture/terminal_replies.h"
+#include "terminal/picture/terminal_replies.h"
 
 namespace pellora {
 namespace {

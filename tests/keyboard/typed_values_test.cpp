@@ -1,6 +1,6 @@
 // Reading typed numbers and string values.
 
-#include "console/keyboard/typed_values.h"
+#include "terminal/keyboard/typed_values.h"
 
 #include <gtest/gtest.h>
 

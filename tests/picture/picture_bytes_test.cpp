@@ -1,12 +1,12 @@
 // The bytes of a picture: kitty's chunks, the PNG header, the erasing of cells.
 
-#include "console/picture/picture_bytes.h"
+#include "terminal/picture/picture_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/picture/picture_file.h"
+#include "terminal/picture/picture_file.h"
 
 namespace pellora {
 namespace {

@@ -1,7 +1,7 @@
 // The picture beside the screen over the frames of a question: drawn once, drawn again after the
 // terminal's own scroll or clear, gone when its screen is cleared.
 
-#include "console/picture/picture_layer.h"
+#include "terminal/picture/picture_layer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/picture/picture_bytes.h"
+#include "terminal/picture/picture_bytes.h"
 
 namespace pellora {
 namespace {

@@ -1,6 +1,6 @@
 // Where a picture goes: outside the 80 x 25 screen, as large as the space lets it be.
 
-#include "console/picture/picture_place.h"
+#include "terminal/picture/picture_place.h"
 
 #include <gtest/gtest.h>
 

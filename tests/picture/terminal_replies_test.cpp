@@ -1,6 +1,6 @@
 // The terminal's answers about pictures, read out of the bytes that come from it.
 
-#include "console/picture/terminal_replies.h"
+#include "terminal/picture/terminal_replies.h"
 
 #include <gtest/gtest.h>
 

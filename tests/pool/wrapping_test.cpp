@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/screen.h"
 #include "support/grid_text.h"
 #include "support/recording_sink.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

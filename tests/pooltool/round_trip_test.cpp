@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/io/clock.h"
+#include "devices/io/clock.h"
 #include "fixture.h"
 #include "formats/pool_file.h"
 #include "ground/random.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/io/channels.h"
-#include "console/keyboard/console_io.h"
+#include "devices/io/channels.h"
 #include "io/io_checks.h"
 #include "support/memory_terminal.h"
 #include "support/program_run.h"
+#include "terminal/keyboard/console_io.h"
 
 namespace pellora {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 #include "support/bounded_run.h"
 #include "support/program_run.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "console/io/clock.h"
+#include "devices/io/clock.h"
 #include "fifo_port.h"
 #include "printing/printing.h"
 #include "support/fixed_clock.h"

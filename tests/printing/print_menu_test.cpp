@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/screen.h"
 #include "practice/run_state.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
@@ -14,6 +13,7 @@
 #include "support/memory_terminal.h"
 #include "support/program_run.h"
 #include "support/replaced_calls.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora::testing {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/screen/screen.h"
 #include "ground/number_text.h"
 #include "support/grid_text.h"
 #include "support/recording_sink.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {

@@ -1,13 +1,13 @@
-#include "console/screen/renderer.h"
+#include "terminal/screen/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "console/charset/glyphs.h"
-#include "console/screen/terminal.h"
+#include "charset/glyphs.h"
 #include "ground/print_items.h"
+#include "terminal/screen/terminal.h"
 #include "vt_model.h"
 
 namespace pellora {

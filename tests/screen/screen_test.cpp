@@ -1,4 +1,4 @@
-#include "console/screen/screen.h"
+#include "terminal/screen/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/charset/cp437.h"
-#include "console/screen/screen.h"
+#include "charset/cp437.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora::testing {
 

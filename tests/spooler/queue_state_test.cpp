@@ -1,4 +1,4 @@
-#include "console/spooler/queue_state.h"
+#include "devices/spooler/queue_state.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/spooler/system_spooler.h"
+#include "devices/spooler/system_spooler.h"
 #include "printing/fifo_port.h"
 #include "spooler_runs/private_spooler.h"
 #include "spooler_runs/suite_spooler.h"

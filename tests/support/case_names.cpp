@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "console/charset/utf8.h"
+#include "charset/utf8.h"
 
 namespace pellora::testing {
 namespace {

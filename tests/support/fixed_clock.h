@@ -1,7 +1,7 @@
 #pragma once
 // A clock that always reads the same, so that dates, times and the seed are known in tests.
 
-#include "console/io/clock.h"
+#include "devices/io/clock.h"
 
 namespace pellora {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen/screen.h"
+#include "terminal/screen/screen.h"
 
 namespace pellora::testing {
 

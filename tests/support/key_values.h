@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/keyboard/keys.h"
+#include "terminal/keyboard/keys.h"
 
 namespace pellora::testing {
 

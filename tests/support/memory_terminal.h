@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/keyboard/keys.h"
-#include "console/screen/screen.h"
-#include "console/screen/terminal.h"
+#include "terminal/keyboard/keys.h"
+#include "terminal/screen/screen.h"
+#include "terminal/screen/terminal.h"
 
 namespace pellora {
 

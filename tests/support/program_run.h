@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/channels.h"
-#include "console/io/clock.h"
-#include "console/screen/screen.h"
-#include "console/screen/terminal.h"
-#include "console/system/system_calls.h"
+#include "devices/io/channels.h"
+#include "devices/io/clock.h"
+#include "devices/system/system_calls.h"
 #include "support/grid_text.h"
+#include "terminal/screen/screen.h"
+#include "terminal/screen/terminal.h"
 
 namespace pellora::testing {
 

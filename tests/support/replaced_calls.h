@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 
 namespace pellora::testing {
 

@@ -1,4 +1,4 @@
-#include "console/system/standard_descriptors.h"
+#include "devices/system/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

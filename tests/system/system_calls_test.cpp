@@ -1,4 +1,4 @@
-#include "console/system/system_calls.h"
+#include "devices/system/system_calls.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,237 @@
+#pragma once
+// One open channel, and what the table, the disk buffer and the printer port do with it.
+
+#include <sys/types.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "devices/io/channels.h"
+#include "devices/io/file_errors.h"
+#include "devices/spooler/spooler.h"
+#include "devices/system/system_calls.h"
+#include "ground/run_error.h"
+
+namespace pellora {
+
+inline constexpr std::size_t kBlockSize = 512;
+inline constexpr std::size_t kScanRoom = 16;
+
+// Holds off the signals that would end the program at once, from its making to its end.
+class EndingHold {
+ public:
+  EndingHold() = default;
+  explicit EndingHold(std::function<void(bool)> hold) : hold_(std::move(hold)) {
+    if (hold_) hold_(true);
+  }
+  ~EndingHold() {
+    if (hold_) hold_(false);
+  }
+  EndingHold(EndingHold&& other) noexcept : hold_(std::exchange(other.hold_, nullptr)) {}
+  EndingHold& operator=(EndingHold&& other) noexcept {
+    if (this != &other) {
+      if (hold_) hold_(false);
+      hold_ = std::exchange(other.hold_, nullptr);
+    }
+    return *this;
+  }
+  EndingHold(const EndingHold&) = delete;
+  EndingHold& operator=(const EndingHold&) = delete;
+
+ private:
+  std::function<void(bool)> hold_;
+};
+
+struct Channel {
+  Channel(ChannelMode mode_, bool isPort_, FileDescriptor fd_)
+      : mode(mode_), isPort(isPort_), fd(std::move(fd_)) {}
+
+  ChannelMode mode;
+  bool isPort;
+  FileDescriptor fd;
+  // What the errors on this channel name: the disk file as the program named it, or the device
+  // file of the printer port.
+  std::string name;
+  // Disk files: how another channel on the same file is recognised.
+  std::string foldedName;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  std::uint8_t column = 0;  // an 8-bit count: 255 is followed by 0
+  // A block, and room for the sixteen bytes that a scan of a short run at its end looks at.
+  std::array<std::uint8_t, kBlockSize + kScanRoom> buffer{};
+  // Read: the control bytes of the block read, bit i of word i / 64 for the byte at i, found in
+  // one scan of the block as it comes in; the line read looks for line ends here.
+  std::array<std::uint64_t, kBlockSize / 64> controls{};
+  std::size_t filled = 0;  // Read: bytes read ahead; Write and Append: bytes collected
+  std::size_t next = 0;    // Read: the next byte to deliver
+  bool endOfData = false;
+  bool emptyingPending = false;  // Write: cut the file to length 0 before the first write-out
+  bool cutAfterData = false;     // Append that started on an end-of-data mark
+  bool wroteData = false;
+  bool sentToPort = false;  // a printer port has been sent its first byte
+  // A port on the print spooler: the signals that would end the program at once are held while
+  // its job lasts; the job goes first (members end in reverse order), cancelled unless finished.
+  EndingHold endingHeld;
+  std::unique_ptr<SpoolerJob> job;
+  std::vector<std::filesystem::path> pictures;  // printed after the job's text
+};
+
+// Sixteen bytes in one of the compiler's vectors (SSE2 on x86-64).
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+
+// The control bytes (below 32) among the sixteen at `at`, as bits: bit i for the byte at i.
+inline unsigned controlBits(const char* at) {
+  constexpr ByteVector kSpaces = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
+  ByteVector bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  const auto below = bytes < kSpaces;  // every bit set in the bytes below 32
+#if defined(__SSE2__)
+  using CharVector = char __attribute__((vector_size(16)));
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<CharVector>(below)));
+#else
+  unsigned bits = 0;
+  for (unsigned place = 0; place < 16; ++place) bits |= (below[place] != 0 ? 1u : 0u) << place;
+  return bits;
+#endif
+}
+
+// The place of the first control byte among the sixteen at `at`; 16 when there is none.
+inline unsigned firstControlByte(const char* at) {
+  return static_cast<unsigned>(std::countr_zero(controlBits(at) | 0x10000u));
+}
+
+// How many bytes from `begin` on are plain (32 and above), up to the first control byte or `size`.
+// Every byte of a pool read and of an exam written passes here, sixteen at a time; the last ones
+// of a run of sixteen or more are looked at again with the sixteen before its end.
+inline std::size_t plainLength(const char* begin, std::size_t size) {
+  std::size_t plain = 0;
+  for (; size - plain >= 16; plain += 16) {
+    if (const unsigned first = firstControlByte(begin + plain); first < 16) return plain + first;
+  }
+  if (plain == size) return size;
+  if (size >= 16) return size - 16 + firstControlByte(begin + size - 16);
+  while (plain < size && static_cast<std::uint8_t>(begin[plain]) >= 32) ++plain;
+  return plain;
+}
+
+// The column after `bytes` on a disk file: the printable bytes after the last carriage return.
+// Inline, as every item written to a file passes here; most are plain text. `bytes` lie in the
+// channel's buffer, which has room for a scan of sixteen bytes from any place in its block.
+inline void countColumn(Channel& channel, std::string_view bytes) {
+  // A run that ends a line, as most do, ends at its last carriage return: nothing after it counts.
+  if (bytes.ends_with(kLineEnd)) {
+    channel.column = 0;
+    return;
+  }
+  // A short run (a few blanks, an id) in one look at the sixteen bytes from its start.
+  const bool plain = bytes.size() < 16
+                         ? (controlBits(bytes.data()) & ((1u << bytes.size()) - 1)) == 0
+                         : plainLength(bytes.data(), bytes.size()) == bytes.size();
+  if (plain) {
+    channel.column = static_cast<std::uint8_t>(channel.column + bytes.size());
+    return;
+  }
+  std::string_view counted = bytes;
+  if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {
+    counted = bytes.substr(bytes.rfind('\r') + 1);
+    channel.column = 0;
+  }
+  std::uint8_t count = channel.column;  // an 8-bit count, like the column
+  for (const char byte : counted) {
+    count = static_cast<std::uint8_t>(count + (static_cast<std::uint8_t>(byte) >= 32 ? 1 : 0));
+  }
+  channel.column = count;
+}
+
+// The disk buffer (disk_buffer.cpp).
+
+// How a block read is scanned for its control bytes: sixteen bytes at a time, or thirty-two
+// where the processor has AVX2. Both give the same bits.
+enum class ControlScan { Narrow, Wide };
+// The widest scan this processor has.
+ControlScan bestControlScan();
+// Sets `controls` for the `filled` bytes in the buffer: bit i of word i / 64 for a byte below 32
+// at i. A scan the processor lacks is done narrow.
+void markControls(Channel& channel, ControlScan scan);
+
+// The reads of a line; `screen` hears of every block read.
+bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
+void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
+                const std::source_location& where);
+void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
+void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
+                 const std::source_location& where);
+bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
+                    const std::source_location& where);
+// Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
+// What the file system took stays in the file.
+std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes);
+// The same; inline for the common case of bytes that fit in the buffer.
+inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;  // an empty item may have no bytes at all to copy
+  if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
+  char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+  std::memcpy(start, bytes.data(), bytes.size());
+  channel.filled += bytes.size();
+  countColumn(channel, {start, bytes.size()});
+  return std::nullopt;
+}
+// `text` and then the line end in one copy, when both fit in what is left of the buffer; false,
+// and nothing collected, when they do not.
+inline bool collectLineInBuffer(Channel& channel, std::string_view text) {
+  if (text.size() + kLineEnd.size() > kBlockSize - channel.filled) return false;
+  char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+  if (!text.empty()) std::memcpy(start, text.data(), text.size());  // an empty item may have none
+  std::memcpy(start + text.size(), kLineEnd.data(), kLineEnd.size());
+  channel.filled += text.size() + kLineEnd.size();
+  channel.column = 0;  // the line end starts the next line
+  return true;
+}
+// `count` blanks, when they fit in what is left of the buffer; false, and nothing collected,
+// when they do not.
+inline bool collectBlanksInBuffer(Channel& channel, int count) {
+  if (count <= 0 || static_cast<std::size_t>(count) > kBlockSize - channel.filled) return false;
+  std::memset(channel.buffer.data() + channel.filled, ' ', static_cast<std::size_t>(count));
+  channel.filled += static_cast<std::size_t>(count);
+  channel.column = static_cast<std::uint8_t>(channel.column + count);  // an 8-bit count
+  return true;
+}
+// The last steps of a disk channel that writes: the emptying, the rest of the buffer, the cut
+// after appended data, the close.
+std::optional<FileFailure> finishWriting(Channel& channel);
+// Append continues at the logical end of a file of `size` bytes.
+std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size);
+
+// The printer port (printer_port.cpp).
+
+// Where `route` goes now: its device or its queue on the spooler.
+PortTarget portTarget(const PortRoute& route);
+// An open port on `target` of `route`; raises the port's failure where it cannot be opened:
+// "Device unavailable" for a missing device, queue or spooler.
+Channel openPort(const PortRoute& route, PortTarget target, ChannelTable& table,
+                 const std::source_location& where);
+// What the errors of the port name: its device path, or its queue on the spooler.
+std::string portName(const PortRoute& route, PortTarget target);
+// Ends the job of a port on the spooler: it is printed. Raises the spooler's refusal.
+void finishPort(Channel& channel, const std::source_location& where);
+// Sends `bytes` one at a time, each within the printer timeout, or hands them to the port's job;
+// the screen is shown before the first. A signal that asks the program to end meanwhile ends the
+// wait as a break.
+void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
+                const std::source_location& where);
+
+}  // namespace pellora

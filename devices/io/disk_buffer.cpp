@@ -1,0 +1,358 @@
+// The 512-byte buffer of a disk channel: blocks read ahead and served as lines, bytes collected
+// and written out a block at a time.
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PELLORA_WIDE_SCAN 1
+#else
+#define PELLORA_WIDE_SCAN 0
+#endif
+
+#include "devices/io/channel.h"
+#include "devices/io/file_errors.h"
+#include "formats/text_file.h"
+
+namespace pellora {
+namespace {
+
+// The control bytes of the block, sixteen bytes at a time.
+void markControlsNarrow(Channel& channel) {
+  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
+  for (std::size_t at = 0; at < channel.filled; at += 64) {
+    channel.controls[at / 64] = controlBits(bytes + at) |
+                                std::uint64_t{controlBits(bytes + at + 16)} << 16 |
+                                std::uint64_t{controlBits(bytes + at + 32)} << 32 |
+                                std::uint64_t{controlBits(bytes + at + 48)} << 48;
+  }
+}
+
+#if PELLORA_WIDE_SCAN
+// The same, thirty-two bytes at a time, where the processor has AVX2: this scan of every byte
+// read is the largest single part of a pass over a pool.
+[[gnu::target("avx2")]] inline std::uint32_t controlBitsWide(const char* at) {
+  const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(chunk, _mm256_set1_epi8(31)), chunk);
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(control));
+}
+
+[[gnu::target("avx2")]] void markControlsWide(Channel& channel) {
+  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
+  for (std::size_t at = 0; at < channel.filled; at += 64) {
+    channel.controls[at / 64] =
+        controlBitsWide(bytes + at) | std::uint64_t{controlBitsWide(bytes + at + 32)} << 32;
+  }
+}
+#endif
+
+}  // namespace
+
+ControlScan bestControlScan() {
+#if PELLORA_WIDE_SCAN
+  static const ControlScan best = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 ? ControlScan::Wide : ControlScan::Narrow;
+  }();
+  return best;
+#else
+  return ControlScan::Narrow;
+#endif
+}
+
+void markControls(Channel& channel, ControlScan scan) {
+#if PELLORA_WIDE_SCAN
+  if (scan == ControlScan::Wide) {
+    markControlsWide(channel);
+    return;
+  }
+#endif
+  (void)scan;
+  markControlsNarrow(channel);
+}
+
+namespace {
+
+constexpr auto kEndOfDataMark = static_cast<std::uint8_t>(kEndOfData);
+constexpr off_t kEndMarkSearch = 128;  // how far back from the end Append looks for it
+
+// The next block of the file, once every byte read ahead has been delivered.
+void readBlock(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+  screen.during();
+  const ssize_t got = readRetrying(channel.fd.get(), channel.buffer.data(), kBlockSize);
+  if (got < 0) raiseFor(FileOperation::Read, errno, where);
+  channel.filled = static_cast<std::size_t>(got);
+  channel.next = 0;
+  markControls(channel, bestControlScan());
+}
+
+std::optional<std::uint8_t> peekByteAtBlockEnd(Channel& channel, ScreenUpdate& screen,
+                                               const std::source_location& where) {
+  if (channel.endOfData) return std::nullopt;
+  if (channel.next == channel.filled) readBlock(channel, screen, where);
+  if (channel.filled == 0 || channel.buffer[channel.next] == kEndOfDataMark) {
+    channel.endOfData = true;
+    return std::nullopt;
+  }
+  return channel.buffer[channel.next];
+}
+
+// The next byte of data without taking it; nothing at the end of the file or at the mark. The
+// common case first, small enough to be inlined into the line read: a byte is left in the buffer.
+inline std::optional<std::uint8_t> peekByte(Channel& channel, ScreenUpdate& screen,
+                                            const std::source_location& where) {
+  if (!channel.endOfData && channel.next < channel.filled &&
+      channel.buffer[channel.next] != kEndOfDataMark) {
+    return channel.buffer[channel.next];
+  }
+  return peekByteAtBlockEnd(channel, screen, where);
+}
+
+// The place of the first control byte at or after `from`, or the end of the data in the buffer.
+// The words of `controls` past the data are left from earlier blocks and never looked at.
+inline std::size_t controlFrom(const Channel& channel, std::size_t from) {
+  if (from >= channel.filled) return channel.filled;
+  std::size_t word = from / 64;
+  std::uint64_t later = channel.controls[word] >> (from % 64);
+  if (later != 0)
+    return std::min(from + static_cast<std::size_t>(std::countr_zero(later)), channel.filled);
+  while (++word * 64 < channel.filled) {
+    if (channel.controls[word] != 0) {
+      return std::min(
+          word * 64 + static_cast<std::size_t>(std::countr_zero(channel.controls[word])),
+          channel.filled);
+    }
+  }
+  return channel.filled;
+}
+
+// The printable bytes from the next one on, up to the first control byte or the end of the
+// buffer: a line read takes them as one run, not byte by byte. Control bytes (the line ends, NUL,
+// the end-of-data mark among them) go one at a time through the rules of the line read.
+std::string_view plainRun(const Channel& channel) {
+  return {reinterpret_cast<const char*>(channel.buffer.data() + channel.next),
+          controlFrom(channel, channel.next) - channel.next};
+}
+
+// Whether the control byte at `end` starts a CR LF inside the buffer: a line of plain bytes that
+// stops there is whole in the buffer, and the line rules would end it there too.
+inline bool endsInPlace(const Channel& channel, std::size_t end) {
+  return end + 1 < channel.filled && channel.buffer[end] == 13 && channel.buffer[end + 1] == 10;
+}
+
+// Passes over a line of plain bytes whose CR LF is inside the buffer, as most are, where it lies;
+// false, and nothing passed over, for any other line: the line rules take that one.
+inline bool passedOverInPlace(Channel& channel) {
+  if (channel.endOfData) return false;
+  const std::size_t end = controlFrom(channel, channel.next);
+  if (!endsInPlace(channel, end)) return false;
+  channel.next = end + 2;
+  return true;
+}
+
+// A line read needs a byte to start the line with.
+void startLine(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+  if (!peekByte(channel, screen, where)) raise(ErrorKind::InputPastEndOfFile, where);
+}
+
+// The rules of a line read, from the next byte of a line on. `take` is handed the line's text
+// piece by piece, in order: a read collects the pieces, a skip drops them, and both end the line
+// at the same byte.
+template <typename Take>
+void takeRest(Channel& channel, ScreenUpdate& screen, const std::source_location& where,
+              Take take) {
+  auto nextIs = [&](std::uint8_t code) {
+    const std::optional<std::uint8_t> byte = peekByte(channel, screen, where);
+    if (byte != code) return false;
+    ++channel.next;
+    return true;
+  };
+  while (const std::optional<std::uint8_t> byte = peekByte(channel, screen, where)) {
+    if (*byte >= 32) {
+      const std::string_view plain = plainRun(channel);
+      take(plain);
+      channel.next += plain.size();
+      continue;
+    }
+    ++channel.next;
+    switch (*byte) {
+      case 13:
+        nextIs(10);
+        return;
+      case 10:
+        // A line feed of its own is text, with the line feeds after it and one carriage return.
+        take("\n");
+        while (nextIs(10)) take("\n");
+        if (nextIs(13)) take("\r");
+        break;
+      case 0:
+        break;
+      default: {
+        const char code = static_cast<char>(*byte);
+        take(std::string_view(&code, 1));
+      }
+    }
+  }
+  // The last line of the data needs no line end.
+}
+
+// Passes over the rest of a line by the line rules. Apart from the common case below, so that
+// the common case stays small.
+[[gnu::noinline]] void passOverByTheRules(Channel& channel, ScreenUpdate& screen,
+                                          const std::source_location& where) {
+  takeRest(channel, screen, where, [](std::string_view) {});
+}
+
+// Passes over the rest of a line whose plain bytes from the next one on are `plain`. Most lines
+// are plain text up to a CR LF inside the buffer: they end there. From a control byte, or from the
+// end of the block, the line rules go on.
+inline void passOver(Channel& channel, ScreenUpdate& screen, const std::source_location& where,
+                     std::string_view plain) {
+  const std::size_t end = channel.next + plain.size();
+  if (endsInPlace(channel, end)) {
+    channel.next = end + 2;
+    return;
+  }
+  channel.next = end;
+  passOverByTheRules(channel, screen, where);
+}
+
+std::optional<FileFailure> writeOut(Channel& channel) {
+  if (channel.emptyingPending) {
+    if (truncateRetrying(channel.fd.get(), 0) != 0)
+      return failureFor(FileOperation::WriteOut, errno);
+    channel.emptyingPending = false;
+  }
+  // A short write is tried once more for the rest: a full disk then says so itself.
+  const int error = writeAll(
+      channel.fd.get(), {reinterpret_cast<const char*>(channel.buffer.data()), channel.filled});
+  if (error == kNothingTaken) return FileFailure{ErrorKind::DiskFull};
+  if (error != 0) return failureFor(FileOperation::WriteOut, error);
+  if (channel.filled > 0) channel.wroteData = true;
+  channel.filled = 0;
+  return std::nullopt;
+}
+
+// The line from the next byte up to the CR LF at `end`, and the line end passed over.
+void readInPlace(Channel& channel, std::size_t end, std::string& out,
+                 const std::source_location& where) {
+  try {
+    out.assign(reinterpret_cast<const char*>(channel.buffer.data() + channel.next),
+               end - channel.next);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(out);
+    raise(ErrorKind::OutOfMemory, where);
+  }
+  channel.next = end + 2;
+}
+
+}  // namespace
+
+bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+  return !peekByte(channel, screen, where);
+}
+
+void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
+                const std::source_location& where) {
+  // A plain line whole in the buffer is copied in one piece; any other goes by the line rules.
+  if (!channel.endOfData) {
+    const std::size_t end = controlFrom(channel, channel.next);
+    if (endsInPlace(channel, end)) {
+      readInPlace(channel, end, out, where);
+      return;
+    }
+  }
+  out.clear();
+  try {
+    startLine(channel, screen, where);
+    takeRest(channel, screen, where, [&out](std::string_view piece) { out += piece; });
+  } catch (const std::bad_alloc&) {
+    // A line longer than the memory the program may use. Its room is given back, so that the
+    // error stop has what little it needs.
+    std::string().swap(out);
+    raise(ErrorKind::OutOfMemory, where);
+  }
+}
+
+void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+  startLine(channel, screen, where);
+  passOver(channel, screen, where, plainRun(channel));
+}
+
+void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
+                 const std::source_location& where) {
+  for (int line = 0; line < count; ++line) {
+    if (!passedOverInPlace(channel)) skipLineOf(channel, screen, where);
+  }
+}
+
+// A line whose first characters are plain bytes inside the buffer is tested there and, when it
+// fails, passed over where it lies; only a line that passes, or one whose start cannot be seen in
+// place, is read.
+bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
+                    const std::source_location& where) {
+  while (peekByte(channel, screen, where)) {
+    const std::string_view plain = plainRun(channel);
+    if (plain.size() >= test.length && !test.holds(plain.substr(0, test.length))) {
+      passOver(channel, screen, where, plain);
+      continue;
+    }
+    readLineOf(channel, screen, out, where);
+    if (test.holds(out)) return true;
+  }
+  return false;
+}
+
+// A byte arriving at a full buffer writes the buffer out first and then starts it again.
+std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (channel.filled == kBlockSize) {
+      if (std::optional<FileFailure> failed = writeOut(channel)) return failed;
+    }
+    const std::string_view run = bytes.substr(0, kBlockSize - channel.filled);
+    char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
+    std::memcpy(start, run.data(), run.size());
+    channel.filled += run.size();
+    bytes.remove_prefix(run.size());
+    countColumn(channel, {start, run.size()});
+  }
+  return std::nullopt;
+}
+
+std::optional<FileFailure> finishWriting(Channel& channel) {
+  if (std::optional<FileFailure> failed = writeOut(channel)) return failed;
+  if (channel.cutAfterData && channel.wroteData) {
+    const off_t end = ::lseek(channel.fd.get(), 0, SEEK_CUR);
+    if (end < 0 || truncateRetrying(channel.fd.get(), end) != 0)
+      return failureFor(FileOperation::WriteOut, errno);
+  }
+  if (const int error = channel.fd.close()) return failureFor(FileOperation::WriteOut, error);
+  return std::nullopt;
+}
+
+// The logical end: the first end-of-data mark among the last 128 bytes, or the physical end.
+// Bytes after such a mark that the new data does not reach are cut off at the close, so that the
+// mark's old tail cannot reappear behind the new data.
+std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size) {
+  const off_t start = std::max<off_t>(0, size - kEndMarkSearch);
+  std::array<std::uint8_t, kEndMarkSearch> tail{};
+  const ssize_t read =
+      readAllAt(channel.fd.get(), tail.data(), static_cast<std::size_t>(size - start), start);
+  if (read < 0) return failureFor(FileOperation::OpenAppend, errno);
+  const auto got = static_cast<std::ptrdiff_t>(read);
+  off_t position = start + got;
+  const auto mark = std::find(tail.begin(), tail.begin() + got, kEndOfDataMark);
+  if (mark != tail.begin() + got) {
+    position = start + (mark - tail.begin());
+    channel.cutAfterData = true;
+  }
+  if (::lseek(channel.fd.get(), position, SEEK_SET) < 0)
+    return failureFor(FileOperation::OpenAppend, errno);
+  return std::nullopt;
+}
+
+}  // namespace pellora

@@ -1,0 +1,31 @@
+#pragma once
+// A figure's picture as read from its PNG file: the file's bytes, its size, and its pixels when
+// a picture has to be drawn cell by cell.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/picture/picture_place.h"
+
+namespace pellora {
+
+struct Picture {
+  std::string png;
+  PictureSize size;
+  std::vector<std::uint8_t> rgba;  // 4 bytes a pixel, row by row; empty until decodePicture
+};
+
+// The size a PNG file's header gives; nullopt when `bytes` are no PNG file.
+std::optional<PictureSize> pngSize(std::string_view bytes);
+
+// The PNG file at `file`; nullopt when it cannot be read, is no PNG or is too large to show.
+std::optional<Picture> loadPicture(const std::filesystem::path& file);
+
+// Fills in the pixels; false when the file cannot be decoded (or no PNG decoder was built in).
+bool decodePicture(Picture& picture);
+
+}  // namespace pellora

@@ -1,0 +1,76 @@
+#pragma once
+// The terminal seam: where screen bytes go and where key bytes come from.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "charset/glyphs.h"
+
+namespace pellora {
+
+// The modes the renderer draws in, set when the terminal session starts (and again after a stop
+// and continue): autowrap off, the cursor hidden, no scroll region left behind, so that line
+// feeds above row 25 cannot scroll.
+inline constexpr std::string_view kTerminalStart = "\x1b[?7l\x1b[?25l\x1b[r";
+// The terminal given back at every end: colours, scroll region, autowrap, cursor shape and
+// visibility as the terminal's defaults. Resetting the scroll region homes the cursor on most
+// terminals, so the cursor is saved around it: the last screen stays, the shell goes on below.
+inline constexpr std::string_view kTerminalRestore =
+    "\x1b[0m\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[?7h\x1b[0 q\x1b[?25h";
+
+enum class InputStatus {
+  Bytes,    // at least one byte was appended
+  Timeout,  // nothing arrived within the timeout
+  Closed,   // the input ended or the terminal went away; no more keys will come
+  Resized,  // the terminal changed size while waiting; nothing was read
+};
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+enum class PictureProtocol { None, Kitty, Sixel };
+
+// What the terminal said it can draw besides text, when it was asked at the start.
+struct PictureSupport {
+  PictureProtocol protocol = PictureProtocol::None;
+  int cellWidth = 0, cellHeight = 0;  // the pixels of one cell; 0 when the terminal did not say
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // One batch of renderer output, written whole.
+  virtual void writeScreen(std::string_view bytes) = 0;
+  // False when what is written goes nowhere (no terminal to draw on, or one that went away):
+  // the screen is then kept in memory only, and nothing is rendered for it.
+  virtual bool showsScreen() const { return true; }
+  // Appends the bytes available, waiting at most `timeout` (forever when empty) for the first.
+  virtual InputStatus readInput(std::string& out,
+                                std::optional<std::chrono::milliseconds> timeout) = 0;
+  // Drops keys typed ahead (the error stop's wait ignores them).
+  virtual void discardInput() = 0;
+  // True once after the terminal changed size, so the screen is drawn again whole.
+  virtual bool takeResize() = 0;
+  // The size of the terminal now; nullopt when it cannot be known (then it is taken as large
+  // enough).
+  virtual std::optional<TerminalSize> size() const { return std::nullopt; }
+  // The signal (SIGINT from outside) that asked the program to end at its key wait, or 0.
+  virtual int endSignal() const { return 0; }
+  // While held, SIGTERM and SIGHUP do not end the program where it is: they are noted as
+  // endSignal, so that the program ends through its stop (a print job must be cancelled first).
+  virtual void holdEndingSignals(bool /*held*/) {}
+  // The glyph bytes in the terminal's character set.
+  virtual const GlyphTable& glyphs() const { return GlyphTable::utf8(); }
+  // Input comes from a pipe or file: a line feed ends a line as Enter does.
+  virtual bool lineFeedIsEnter() const { return false; }
+  // The pictures the terminal can show; none unless it answered the queries for them.
+  virtual PictureSupport pictureSupport() const { return {}; }
+};
+
+}  // namespace pellora
