@@ -76,4 +76,43 @@ std::string figureFileName(std::string_view figure) {
   return std::string(figure) + ".png";
 }
 
+namespace {
+
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+std::optional<FigurePixels> pngHeaderSize(std::string_view bytes) {
+  // The signature, then the IHDR chunk: length, "IHDR", width, height.
+  if (bytes.size() < 24 || !bytes.starts_with(kPngSignature) || bytes.substr(12, 4) != "IHDR") {
+    return std::nullopt;
+  }
+  return FigurePixels{bigEndian(bytes, 16), bigEndian(bytes, 20)};
+}
+
+std::string figurePixelsFault(FigurePixels size) {
+  const std::string pixels = std::to_string(size.width) + " x " + std::to_string(size.height);
+  if (size.width <= 0 || size.height <= 0) return pixels + " pixels, no picture at all";
+  // Each side is checked first, so that the product cannot overflow.
+  if (size.width > kLargestFigureSide || size.height > kLargestFigureSide ||
+      size.width * size.height > kLargestFigurePixels) {
+    return pixels + " pixels, past the " + std::to_string(kLargestFigurePixels) +
+           " pixels (4096 x 4096) of a figure";
+  }
+  return "";
+}
+
+std::string figureBytesFault(std::uintmax_t bytes) {
+  if (bytes <= kLargestFigureBytes) return "";
+  return std::to_string(bytes) + " bytes, past the " + std::to_string(kLargestFigureBytes) +
+         " bytes (16 MB) of a figure";
+}
+
 }  // namespace pellora

@@ -3,6 +3,8 @@
 // name of a figure's picture and of its folder beside the pool file (found by figure_file.h in
 // pool/). The import, the question screen, the review sheet and the printed job go by these.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +29,28 @@ std::string figureFileName(std::string_view figure);
 
 // The folder of figures beside a pool file: "figures".
 inline constexpr std::string_view kFigureFolder = "figures";
+
+// --- The bound on a figure's picture ---
+// The same for the screen, the print job and the import. A figure of the releases is a few
+// hundred kilobytes and under two thousand pixels a side; a picture past the bound is left out
+// with a word, so that a damaged or hostile file cannot take the memory or the time of a run
+// (a PNG of 8192 x 8192 blank pixels is 196 KB on disk and 256 MB once decoded).
+inline constexpr std::uintmax_t kLargestFigureBytes = 16 * 1024 * 1024;
+inline constexpr std::int64_t kLargestFigurePixels = std::int64_t{4096} * 4096;  // 64 MB as RGBA
+inline constexpr std::int64_t kLargestFigureSide = 8192;
+
+struct FigurePixels {
+  std::int64_t width = 0, height = 0;
+};
+
+// The size a PNG file's header gives, read before anything is decoded; nullopt when `bytes` do
+// not begin as a PNG file does.
+std::optional<FigurePixels> pngHeaderSize(std::string_view bytes);
+
+// Why a picture of `size` is no figure to decode: «8192 x 8192 pixels, past the 16777216 pixels
+// (4096 x 4096) of a figure»; "" when it is within the bound.
+std::string figurePixelsFault(FigurePixels size);
+// The same for a file of `bytes` bytes.
+std::string figureBytesFault(std::uintmax_t bytes);
 
 }  // namespace pellora

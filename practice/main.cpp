@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "devices/io/clock.h"
 #include "devices/spooler/system_spooler.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
   pellora::SystemClock clock;
   pellora::ProgramExit ending;
   int endSignal = 0;
+  std::vector<std::string> figuresLeftOut;
   pellora::HistoryFile history{
       pellora::historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
                            std::getenv("HOME")),
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
                                std::move(history)};
     ending = pellora::runProgram(platform);
     history = std::move(platform.history);
+    figuresLeftOut = io.pictures.leftOut();
     endSignal = terminal.endSignal();
   }  // the terminal is given back here
   if (!ending.errorLine.empty()) {
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
   }
   if (const std::string warning = pellora::historyWarning(history); !warning.empty()) {
     [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, warning);
+  }
+  for (const std::string& figure : figuresLeftOut) {
+    [[maybe_unused]] const int ignored =
+        pellora::writeAll(STDERR_FILENO, "pellora: warning: figure " + figure + "\n");
   }
   endBySignal(endSignal);
   return ending.status;

@@ -1,5 +1,7 @@
 // PNG pixels through libpng's simplified interface.
 
+#include <new>
+
 #include "terminal/picture/picture_file.h"
 #include "terminal/picture/picture_libraries.h"
 
@@ -21,7 +23,15 @@ bool decodePicture(Picture& picture) {
     libraries->imageFree(&image);
     return false;
   }
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  // Within the bound on figures, which the size was checked against; still, a run that has not the
+  // memory for it goes on without the picture.
+  std::vector<std::uint8_t> pixels;
+  try {
+    pixels.resize(PNG_IMAGE_SIZE(image));
+  } catch (const std::bad_alloc&) {
+    libraries->imageFree(&image);
+    return false;
+  }
   if (!libraries->imageFinishRead(&image, nullptr, pixels.data(), 0, nullptr)) {
     libraries->imageFree(&image);
     return false;

@@ -3,49 +3,31 @@
 #include <fstream>
 #include <iterator>
 
+#include "formats/figures.h"
+
 namespace pellora {
-namespace {
-
-// A figure is a few hundred kilobytes; a file much larger is not one to send to a terminal, and
-// its pixels would not fit in memory a study program should take.
-constexpr std::uintmax_t kLargestFile = 16 * 1024 * 1024;
-constexpr int kLargestSide = 8192;
-
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
-
-std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-}  // namespace
 
 std::optional<PictureSize> pngSize(std::string_view bytes) {
-  // The signature, then the IHDR chunk: length, "IHDR", width, height.
-  if (bytes.size() < 24 || !bytes.starts_with(kPngSignature) || bytes.substr(12, 4) != "IHDR") {
-    return std::nullopt;
-  }
-  const std::uint32_t width = bigEndian(bytes, 16), height = bigEndian(bytes, 20);
-  if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
-    return std::nullopt;
-  }
-  return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+  const std::optional<FigurePixels> size = pngHeaderSize(bytes);
+  if (!size || !figurePixelsFault(*size).empty()) return std::nullopt;
+  return PictureSize{static_cast<int>(size->width), static_cast<int>(size->height)};
 }
 
-std::optional<Picture> loadPicture(const std::filesystem::path& file) {
+PictureLoad loadPicture(const std::filesystem::path& file) {
   std::error_code error;
   const std::uintmax_t length = std::filesystem::file_size(file, error);
-  if (error || length > kLargestFile) return std::nullopt;
+  if (error) return {std::nullopt, error.message()};
+  // Looked at before a byte is read: a file of gigabytes is never read whole.
+  if (std::string fault = figureBytesFault(length); !fault.empty()) return {std::nullopt, fault};
   std::ifstream in(file, std::ios::binary);
   Picture picture;
   picture.png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  const auto size = pngSize(picture.png);
-  if (!size) return std::nullopt;
-  picture.size = *size;
-  return picture;
+  if (in.bad()) return {std::nullopt, "it cannot be read"};
+  const std::optional<FigurePixels> size = pngHeaderSize(picture.png);
+  if (!size) return {std::nullopt, "it is no PNG file"};
+  if (std::string fault = figurePixelsFault(*size); !fault.empty()) return {std::nullopt, fault};
+  picture.size = PictureSize{static_cast<int>(size->width), static_cast<int>(size->height)};
+  return {std::move(picture), ""};
 }
 
 }  // namespace pellora

@@ -19,13 +19,20 @@ struct Picture {
   std::vector<std::uint8_t> rgba;  // 4 bytes a pixel, row by row; empty until decodePicture
 };
 
-// The size a PNG file's header gives; nullopt when `bytes` are no PNG file.
+// The size a PNG file's header gives; nullopt when `bytes` are no PNG file or its picture is past
+// the bound on figures (formats/figures.h).
 std::optional<PictureSize> pngSize(std::string_view bytes);
 
-// The PNG file at `file`; nullopt when it cannot be read, is no PNG or is too large to show.
-std::optional<Picture> loadPicture(const std::filesystem::path& file);
+struct PictureLoad {
+  std::optional<Picture> picture;
+  std::string why;  // when there is none: «it is no PNG file»
+};
 
-// Fills in the pixels; false when the file cannot be decoded (or no PNG decoder was built in).
+// The PNG file at `file`; none when it cannot be read, is no PNG or is past the bound on figures.
+PictureLoad loadPicture(const std::filesystem::path& file);
+
+// Fills in the pixels; false when the file cannot be decoded (or no PNG decoder was built in),
+// or there is not the memory for its pixels.
 bool decodePicture(Picture& picture);
 
 }  // namespace pellora

@@ -72,8 +72,10 @@ std::string PictureLayer::drawing(const PictureRequest& wanted, const Console& c
   const PictureWay way = pictureWay(support, size);
   if (way == PictureWay::None) return "";
   if (loadedFile_ != wanted.file) {
-    loaded_ = loadPicture(wanted.file);
+    PictureLoad load = loadPicture(wanted.file);
+    loaded_ = std::move(load.picture);
     loadedFile_ = wanted.file;
+    if (!loaded_) noteLeftOut(wanted.file, load.why);
   }
   if (!loaded_) return "";
   const int cellWidth = support.cellWidth > 0 ? support.cellWidth : kUsualCellWidth;
@@ -97,10 +99,19 @@ std::string PictureLayer::drawing(const PictureRequest& wanted, const Console& c
   }
   if (out.empty()) {
     loaded_.reset();  // it cannot be decoded: not tried again for every frame of its question
+    noteLeftOut(wanted.file, "it cannot be decoded");
     return out;
   }
   shown_ = Shown{wanted.file, console.clears, console.scrolls, *place, way, id, size};
   return out;
+}
+
+void PictureLayer::noteLeftOut(const std::filesystem::path& file, const std::string& why) {
+  std::string word = file.string() + " not shown: " + why;
+  for (const std::string& earlier : leftOut_) {
+    if (earlier == word) return;
+  }
+  leftOut_.push_back(std::move(word));
 }
 
 }  // namespace pellora

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terminal/picture/picture_file.h"
 #include "terminal/picture/picture_place.h"
@@ -36,6 +37,9 @@ class PictureLayer {
                      bool utf8, bool redrawn);
   // The bytes that take the picture away while the screen is not shown at all.
   std::string hide();
+  // The figures that could not be shown, each once with the reason, for standard error once the
+  // terminal is given back: «figures/T-1.png not shown: it is no PNG file».
+  const std::vector<std::string>& leftOut() const { return leftOut_; }
 
  private:
   struct Shown {
@@ -49,11 +53,13 @@ class PictureLayer {
   std::string removal(bool erased);
   std::string drawing(const PictureRequest& wanted, const Console& console,
                       const PictureSupport& support, TerminalSize size, bool utf8);
+  void noteLeftOut(const std::filesystem::path& file, const std::string& why);
 
   std::optional<Shown> shown_;
   std::optional<Picture> loaded_;  // the last picture read, kept while its question lasts
   std::filesystem::path loadedFile_;
   int nextId_ = 1;
+  std::vector<std::string> leftOut_;
 };
 
 }  // namespace pellora

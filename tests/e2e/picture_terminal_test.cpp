@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <chrono>
@@ -55,7 +57,8 @@ struct PoolDirectory {
 // The terminal side of the pseudo-terminal: what the program sent, and the answers it gets.
 class FakeTerminal {
  public:
-  FakeTerminal(const fs::path& dir, std::string answer, const char* term)
+  // `memoryLimit`, when not 0: the program's address space is held to that many bytes.
+  FakeTerminal(const fs::path& dir, std::string answer, const char* term, rlim_t memoryLimit = 0)
       : answer_(std::move(answer)) {
     winsize size{};
     size.ws_row = 40;
@@ -70,6 +73,10 @@ class FakeTerminal {
       // The program's own state goes to the test's directory, never the user's.
       ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
       ::setenv("PELLORA_HISTORY", (dir / "state" / "history").c_str(), 1);
+      if (memoryLimit != 0) {
+        const rlimit limit{memoryLimit, memoryLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
+      }
       ::execl(PELLORA_BIN, PELLORA_BIN, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -185,5 +192,74 @@ INSTANTIATE_TEST_SUITE_P(
                       // The Linux console is not asked: it would print the kitty query.
                       TerminalCase{"LinuxConsole", "", "", "linux"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A PNG chunk: length, type, data, and the CRC of type and data.
+std::string pngChunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  const auto bigEndian = [&chunk](std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(value >> shift & 0xff);
+  };
+  bigEndian(static_cast<std::uint32_t>(data.size()));
+  const std::string body = type + data;
+  chunk += body;
+  bigEndian(static_cast<std::uint32_t>(
+      ::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  return chunk;
+}
+
+// A PNG of `side` x `side` black RGB pixels, its rows compressed one at a time: 8192 a side is
+// about 200 KB on disk and 256 MB of pixels.
+std::string pngBomb(std::uint32_t side) {
+  std::string header;
+  for (const std::uint32_t value : {side, side}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(value >> shift & 0xff);
+  }
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
+  z_stream stream{};
+  deflateInit(&stream, Z_BEST_COMPRESSION);
+  std::string row(1 + 3 * std::size_t{side}, '\0');  // filter 0, then the pixels
+  std::string compressed;
+  std::array<char, 65536> out;
+  for (std::uint32_t y = 0; y < side; ++y) {
+    stream.next_in = reinterpret_cast<Bytef*>(row.data());
+    stream.avail_in = static_cast<uInt>(row.size());
+    const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out.data());
+      stream.avail_out = static_cast<uInt>(out.size());
+      deflate(&stream, flush);
+      compressed.append(out.data(), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+         pngChunk("IDAT", compressed) + pngChunk("IEND", "");
+}
+
+// A figure whose pixels would not fit in the memory a study program may take is left out with a
+// word once the terminal is given back; the run goes on as if it had none.
+TEST(PictureBomb, IsLeftOutWithAWordUnderAMemoryLimit) {
+  const PoolDirectory dir;
+  writeFile(dir.path / "figures" / "T-1.png", pngBomb(8192));
+  FakeTerminal terminal(dir.path, "\x1b[6;20;10t\x1b[?63;4;22c", "xterm-256color",
+                        rlim_t{200} * 1024 * 1024);
+  ASSERT_TRUE(terminal.waitFor("Pellora Version")) << terminal.output;
+  terminal.type("1\r");
+  ASSERT_TRUE(terminal.waitFor("Answer ? ")) << terminal.output;
+  const std::size_t figure = terminal.output.find("T1A01");
+  terminal.type("B\r");
+  ASSERT_TRUE(terminal.waitFor("T1A02", figure)) << terminal.output;
+  const std::size_t next = terminal.output.find("T1A02", figure);
+  ASSERT_TRUE(terminal.waitFor("Answer ? ", next));
+  terminal.type("X\r");
+  ASSERT_TRUE(terminal.waitFor("Press Enter to End", next));
+  terminal.type("\r");
+  const std::string word =
+      "pellora: warning: figure figures/T-1.png not shown: 8192 x 8192 pixels, past the "
+      "16777216 pixels (4096 x 4096) of a figure";
+  EXPECT_TRUE(terminal.waitFor(word, next)) << terminal.output.substr(next);
+  EXPECT_EQ(terminal.exitStatus(), 0);
+  EXPECT_EQ(terminal.output.find("\x1bP"), std::string::npos);
+}
 
 }  // namespace

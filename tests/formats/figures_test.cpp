@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,53 @@ TEST(FigureNames, GoByTheNumberBeforeTheDashThenAfterIt) {
   EXPECT_EQ(technician, (std::vector<std::string>{"T-1", "T-2", "T-3"}));
   EXPECT_FALSE(figureNameBefore("T-1", "T-1"));
   EXPECT_EQ(figureFileName("E6-3"), "E6-3.png");
+}
+
+}  // namespace
+}  // namespace pellora
+
+namespace pellora {
+namespace {
+
+// The header of a PNG file of `width` x `height`: signature, IHDR length, "IHDR", the sizes.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift & 0xff);
+  }
+  return bytes;
+}
+
+TEST(FigureBound, HoldsPixelsAndBytesBeforeAnythingIsDecoded) {
+  struct Case {
+    FigurePixels size;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{1, 1}, ""},
+      {{4096, 4096}, ""},
+      {{8192, 2048}, ""},
+      {{4097, 4096}, "4097 x 4096 pixels, past the 16777216 pixels (4096 x 4096) of a figure"},
+      {{8192, 8192}, "8192 x 8192 pixels, past the 16777216 pixels (4096 x 4096) of a figure"},
+      {{8193, 1}, "8193 x 1 pixels, past the 16777216 pixels (4096 x 4096) of a figure"},
+      {{1, 100000000}, "1 x 100000000 pixels, past the 16777216 pixels (4096 x 4096) of a figure"},
+      {{4294967295, 4294967295},
+       "4294967295 x 4294967295 pixels, past the 16777216 pixels (4096 x 4096) of a figure"},
+      {{0, 120}, "0 x 120 pixels, no picture at all"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(figurePixelsFault(c.size), c.fault) << c.size.width << " x " << c.size.height;
+  }
+  EXPECT_EQ(figureBytesFault(kLargestFigureBytes), "");
+  EXPECT_EQ(figureBytesFault(3'000'000'000),
+            "3000000000 bytes, past the 16777216 bytes (16 MB) of a figure");
+
+  const std::optional<FigurePixels> size = pngHeaderSize(pngHeader(8192, 4294967295));
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 8192);
+  EXPECT_EQ(size->height, 4294967295);
+  EXPECT_FALSE(pngHeaderSize(pngHeader(10, 10).substr(0, 23)));
+  EXPECT_FALSE(pngHeaderSize("GIF89a and more bytes than a header"));
 }
 
 }  // namespace
