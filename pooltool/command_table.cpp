@@ -154,6 +154,12 @@ int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostre
   const auto command = std::find_if(kCommands.begin(), kCommands.end(),
                                     [&](const Command& c) { return c.name == first; });
   if (command == kCommands.end()) {
+    // What was not understood is named first, so that a typing slip is seen at once.
+    if (first.starts_with("-")) {
+      err << "pellora-pool: unknown option " << first << '\n';
+    } else if (!first.empty()) {
+      err << "pellora-pool: no command '" << first << "'\n";
+    }
     err << helpText();
     return kTrouble;
   }

@@ -57,20 +57,25 @@ TEST(CommandTable, HelpAfterACommandShowsThatCommandsForms) {
   }
 }
 
-TEST(CommandTable, AnUnknownCommandGetsTheHelpOnStandardError) {
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{}, {"chek", "tech.txt"}, {"-x"}}) {
-    const Output result = tool(words);
-    EXPECT_EQ(result.status, kTrouble);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, tool({"--help"}).out);
-  }
-}
-
 struct Refused {
   std::vector<std::string> words;
   std::string err;
 };
+
+TEST(CommandTable, AnUnknownCommandIsNamedThenTheHelpOnStandardError) {
+  const Refused cases[] = {
+      {{}, ""},
+      {{"chek", "tech.txt"}, "pellora-pool: no command 'chek'\n"},
+      {{"bogus"}, "pellora-pool: no command 'bogus'\n"},
+      {{"-x", "check"}, "pellora-pool: unknown option -x\n"},
+  };
+  for (const Refused& c : cases) {
+    const Output result = tool(c.words);
+    EXPECT_EQ(result.status, kTrouble);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + tool({"--help"}).out);
+  }
+}
 
 TEST(CommandTable, ACommandLineACommandCannotTakeIsSaidWithItsUsage) {
   const Refused cases[] = {
