@@ -1,16 +1,39 @@
 #include "pooltool/study/study_runs.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace pellora::pooltool {
+
+namespace {
+
+// The elements of the pools that `fits` the run, each once.
+std::vector<const Element*> fitting(const std::vector<PoolShape>& pools,
+                                    const std::function<bool(const PoolShape&)>& fits) {
+  std::vector<const Element*> elements;
+  for (const PoolShape& pool : pools) {
+    if (fits(pool) && std::ranges::find(elements, pool.element) == elements.end()) {
+      elements.push_back(pool.element);
+    }
+  }
+  return elements;
+}
+
+const Element* onlyOne(const std::vector<const Element*>& elements) {
+  return elements.size() == 1 ? elements.front() : nullptr;
+}
+
+}  // namespace
 
 const Element* elementOfRun(const LogRun& run, const std::vector<PoolShape>& pools) {
   if (!run.missed.empty()) return elementOfLetter(run.missed.front().front());
-  const Element* fits = nullptr;
-  for (const PoolShape& pool : pools) {
-    if (run.questions != pool.groups && run.questions != pool.questions) continue;
-    if (fits && fits != pool.element) return nullptr;
-    fits = pool.element;
-  }
-  return fits;
+  const std::vector<const Element*> whole = fitting(pools, [&](const PoolShape& pool) {
+    return run.questions == pool.groups || run.questions == pool.questions;
+  });
+  if (!whole.empty()) return onlyOne(whole);
+  // A run stopped before its end asked fewer questions than its pool holds.
+  return onlyOne(
+      fitting(pools, [&](const PoolShape& pool) { return run.questions < pool.questions; }));
 }
 
 bool isExam(const LogRun& run, const PoolShape& pool) {

@@ -19,7 +19,8 @@ struct PoolShape {
 
 // The element of the run: the first letter of its first missed id. A run without misses belongs
 // to an element only where its question count fits exactly one of the pools present: its group
-// count (an exam) or its question count (a whole practice-all run). Nothing when not known.
+// count (an exam) or its question count (a whole practice-all run); where it fits none so, the
+// one pool that holds more questions (a run stopped before its end). Nothing when not known.
 const Element* elementOfRun(const LogRun& run, const std::vector<PoolShape>& pools);
 
 bool isExam(const LogRun& run, const PoolShape& pool);

@@ -83,7 +83,9 @@ TEST(StudyRuns, TheElementOfARun) {
       {411, {}, &tech},                // a whole practice-all run of one pool
       {50, {}, &kElements[2]},         // an exam of one pool
       {35, {}, nullptr},               // an exam of two pools
-      {12, {}, nullptr},               // fits no pool
+      {12, {}, nullptr},               // stopped early, in any of the three
+      {500, {}, &kElements[2]},        // stopped early, longer than the other two pools
+      {700, {}, nullptr},              // longer than every pool
       {20, {"X1A01"}, nullptr},        // ids of no element
   };
   for (const Case& c : cases) {
@@ -92,6 +94,16 @@ TEST(StudyRuns, TheElementOfARun) {
     run.missed = c.missed;
     EXPECT_EQ(elementOfRun(run, pools), c.element) << c.questions;
   }
+  // Where only one pool is here, a run stopped early is of its element.
+  const std::vector<PoolShape> techOnly = {{&tech, 35, 411}};
+  for (const int questions : {2, 35, 411}) {
+    LogRun run;
+    run.questions = questions;
+    EXPECT_EQ(elementOfRun(run, techOnly), &tech) << questions;
+  }
+  LogRun longer;
+  longer.questions = 412;
+  EXPECT_EQ(elementOfRun(longer, techOnly), nullptr);
   LogRun exam;
   exam.questions = 35;
   EXPECT_TRUE(isExam(exam, pools[0]));

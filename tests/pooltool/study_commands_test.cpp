@@ -120,7 +120,7 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
       "  Passed 1 of 1 exam so far.\n",
       "Element 4, Amateur Extra (extra.txt)\n  1 run, 0 exams;",
       "  Readiness: no exam yet; take one (option 8 at the main menu)",
-      // 3 questions fit no pool present.
+      // 3 questions: a run stopped early in any of the three pools.
       "Runs with no misses, element not known\n"
       "  12-05-2026 08:15:42   Questions= 3   Grade= 100%\n",
   };
@@ -291,6 +291,19 @@ TEST_F(StudyCommands, ProgressSaysWhenMissedIdsAreInNoPool) {
                        "Q2B01 and 2 more\n"))
       << result.out;
   EXPECT_FALSE(contains(result.out, "Runs with no misses")) << result.out;
+}
+
+// A run stopped early without a miss, where the Technician pool is the only one: its run.
+TEST_F(StudyCommands, ProgressPlacesARunStoppedEarlyInTheOnlyPoolHere) {
+  std::filesystem::remove(path("GENERAL.txt"));
+  std::filesystem::remove(path("extra.txt"));
+  dir.write("PELLORA.LOG",
+            "12-22-2026 14:22:05   Questions= 2   Grade= 100%   Incorrect Questions:\r\n\r\n\r\n");
+  const Output result = progress({dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.out, "Element 2, Technician (tech.txt)\n  1 run, 0 exams;"))
+      << result.out;
+  EXPECT_FALSE(contains(result.out, "element not known")) << result.out;
 }
 
 // A crafted record of very many misses, each id once: review lists them all, in time that grows
