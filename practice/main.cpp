@@ -19,6 +19,7 @@
 #include "pool/figure_file.h"
 #include "practice/run_state.h"
 #include "terminal/keyboard/tty_terminal.h"
+#include "terminal/picture/terminal_replies.h"
 
 namespace {
 
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
     // types the keys and shows the screen can answer.
     if (setup.inputIsTerminal && setup.outputFd >= 0 && mayShowPictures() &&
         pellora::hasFigureFolder(".")) {
-      terminal.askForPictures(kPictureAnswerWait);
+      terminal.askForPictures(
+          kPictureAnswerWait,
+          !pellora::underMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")));
     }
     pellora::ConsoleIo io(terminal);
     pellora::Platform platform{io,

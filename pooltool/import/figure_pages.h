@@ -31,7 +31,9 @@ struct FigurePage {
 std::vector<FigurePage> figurePages(const std::vector<std::string>& pageTexts);
 
 // The reading order of pictures on a page: top to bottom by rows, left to right within a row. A
-// picture is in the row of the one before it when it begins above that one's middle.
+// row is opened by its topmost picture; a later one is in that row when it begins above the
+// middle of the picture that opened it (not of the one just before it, so that a stair of
+// pictures each a little lower than the last does not become one long row).
 std::vector<PageImage> inReadingOrder(std::vector<PageImage> images);
 
 struct FigureSource {

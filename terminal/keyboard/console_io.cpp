@@ -92,7 +92,9 @@ Key readKey(ConsoleIo& io) {
     std::string bytes;
     while ((io.pendingKeys.empty() || holdingKeys(io)) && !breakWhileHidden(io)) {
       bytes.clear();
-      const auto timeout = io.decoder.pending() ? std::optional(kEscapeTimeout) : std::nullopt;
+      const auto timeout = io.decoder.holdsReply() ? std::optional(kReplyTimeout)
+                           : io.decoder.pending()  ? std::optional(kEscapeTimeout)
+                                                   : std::nullopt;
       switch (io.terminal.readInput(bytes, timeout)) {
         case InputStatus::Bytes:
           for (char byte : bytes) io.decoder.feed(static_cast<std::uint8_t>(byte), io.pendingKeys);

@@ -14,6 +14,8 @@ namespace pellora {
 
 // How long input must stay quiet after an Esc before it counts as the Esc key.
 inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
+// How long the rest of a terminal's answer begun is awaited; a slow link can split one.
+inline constexpr std::chrono::milliseconds kReplyTimeout{1000};
 
 struct ConsoleIo {
   explicit ConsoleIo(Terminal& device) : terminal(device), renderer(device.glyphs()) {}

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "charset/cp437.h"
 #include "charset/utf8.h"
+#include "terminal/picture/terminal_replies.h"
 
 namespace pellora {
 namespace {
@@ -83,6 +85,10 @@ constexpr std::array<Ss3Key, 5> kSs3Extra{{
     {'d', named(KeyName::CtrlLeft)},
     {'M', named(KeyName::Enter)},
 }};
+
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 bool isFinal(std::uint8_t byte) {
   return byte >= '@' && byte <= '~';
@@ -207,8 +213,17 @@ bool KeyDecoder::pending() const {
   return !partial_.empty();
 }
 
+bool KeyDecoder::holdsReply() const {
+  const ReplyMatch match = matchReply(asText(partial_));
+  return match.shape == ReplyMatch::Partial && !match.couldBeKey;
+}
+
 void KeyDecoder::timeout(std::vector<Key>& out) {
   if (partial_.empty()) return;
+  if (holdsReply()) {
+    partial_.clear();  // an answer whose end never came: nothing was typed
+    return;
+  }
   // Silence after a lone Esc: it was the Esc key. Anything longer that stopped half-way (Alt with
   // '[' or 'O', a cut-off character) is one key without a meaning.
   out.push_back(partial_.size() == 1 && partial_[0] == kEsc ? named(KeyName::Escape) : kUnknown);
@@ -247,6 +262,27 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
     return;
   }
 
+  // The terminal's answers to the picture queries are no keys, whenever they come. One that can
+  // only be an answer is held until it ends. One broken off by a control byte is dropped, and
+  // that byte begins anew; any other byte makes it a sequence the program does not know.
+  const bool heldReply = holdsReply();
+  partial_.push_back(byte);
+  const ReplyMatch match = matchReply(asText(partial_));
+  partial_.pop_back();
+  if (match.shape == ReplyMatch::Whole) {
+    partial_.clear();
+    return;
+  }
+  if (match.shape == ReplyMatch::Partial && !match.couldBeKey) {
+    partial_.push_back(byte);
+    return;
+  }
+  if (heldReply && (byte < ' ' || byte > '~')) {
+    partial_.clear();
+    feed(byte, out);
+    return;
+  }
+
   if (partial_.size() >= kMaxSequence) {
     finish(kUnknown);
     feed(byte, out);
@@ -254,8 +290,8 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
   }
 
   if (partial_.size() == 1) {
-    if (byte == '[' || byte == 'O') {
-      partial_.push_back(byte);
+    if (byte == '[' || byte == 'O' || byte == '_') {
+      partial_.push_back(byte);  // '_' may begin kitty's answer
     } else if (byte == kEsc) {
       // Esc pressed twice: the first one stands alone.
       out.push_back(named(KeyName::Escape));
@@ -277,6 +313,13 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
     }
     partial_.push_back(byte);
     if (partial_.size() - 1 == utf8SequenceLength(introducer)) finish(kUnknown);
+    return;
+  }
+
+  // Alt with '_', then a key of its own (kitty's answer went on with 'G').
+  if (introducer == '_') {
+    finish(kUnknown);
+    feed(byte, out);
     return;
   }
 

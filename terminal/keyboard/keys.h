@@ -35,12 +35,15 @@ struct Key {
 };
 
 // Bytes in, keys out. A partial escape sequence waits for more bytes; only silence (timeout())
-// decides that a lone Esc was meant.
+// decides that a lone Esc was meant. The terminal's answers to queries give no key.
 class KeyDecoder {
  public:
   void feed(std::uint8_t byte, std::vector<Key>& out);
   void timeout(std::vector<Key>& out);
   bool pending() const;
+  // What is pending can only be the start of a terminal's answer (no key begins so): it waits
+  // longer for its end, and silence drops it.
+  bool holdsReply() const;
 
  private:
   std::vector<std::uint8_t> partial_;

@@ -208,6 +208,8 @@ bool install(int signal, bool terminalToGiveBack, struct sigaction& previous) {
   return false;
 }
 
+constexpr char kCtrlC = '\x03';
+
 void drain(int fd) {
   std::array<char, 64> bytes;
   while (::read(fd, bytes.data(), bytes.size()) > 0) {
@@ -230,9 +232,10 @@ struct TtyTerminal::State {
   // Indexed by signal number: what each signal did before the session, for those taken over.
   std::array<struct sigaction, NSIG> previous{};
   std::array<bool, NSIG> taken{};
-  // The queries about pictures: their answers, and the keys typed while they were awaited.
+  // The queries about pictures: what their answers said, and the keys typed while they were
+  // awaited.
   bool asked = false;
-  TerminalReplies replies;
+  PictureSupport pictures;
   std::string typedAhead;
 };
 
@@ -366,18 +369,10 @@ InputStatus TtyTerminal::readInput(std::string& out,
       std::array<char, 4096> bytes;
       const ssize_t count = ::read(state.setup.inputFd, bytes.data(), bytes.size());
       if (count > 0) {
-        const std::string_view chunk(bytes.data(), static_cast<std::size_t>(count));
-        if (!state.asked || state.replies.answered()) {
-          out.append(chunk);
-          return InputStatus::Bytes;
-        }
-        // Answers that came after the wait for them are no keys. One that a read splits is
-        // taken for keys: a lone Esc must not wait for bytes that may never come.
-        const std::size_t before = out.size();
-        state.replies.feed(chunk, out);
-        state.replies.finish(out);
-        if (out.size() > before) return InputStatus::Bytes;
-        continue;
+        // Answers to the picture queries that come after their wait are known to the key
+        // decoder, whole or in parts.
+        out.append(bytes.data(), static_cast<std::size_t>(count));
+        return InputStatus::Bytes;
       }
       if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       // End of input, or the terminal went away (EIO after a hang-up): end at once, never spin.
@@ -418,31 +413,41 @@ const GlyphTable& TtyTerminal::glyphs() const {
 }
 
 PictureSupport TtyTerminal::pictureSupport() const {
-  return state_->replies.support();
+  return state_->pictures;
 }
 
-void TtyTerminal::askForPictures(std::chrono::milliseconds timeout) {
+void TtyTerminal::askForPictures(std::chrono::milliseconds timeout, bool kitty) {
   State& state = *state_;
   if (!state.setup.inputIsTerminal || state.setup.outputFd < 0 || state.asked) return;
   state.asked = true;
-  writeScreen(kPictureQueries);
+  writeScreen(pictureQueries(kitty));
+  TerminalReplies replies;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + timeout;
-  while (!state.replies.answered() && state.shared.endSignal == 0) {
+  // Ctrl-C, typed or from outside, ends the wait at once: the program is to end.
+  while (!replies.answered() && state.shared.endSignal == 0 &&
+         state.typedAhead.find(kCtrlC) == std::string::npos) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
-    pollfd input{state.setup.inputFd, POLLIN, 0};
-    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    std::array<pollfd, 2> fds{{{state.setup.inputFd, POLLIN, 0}, {state.wakeRead, POLLIN, 0}}};
+    const int ready =
+        ::poll(fds.data(), state.wakeRead >= 0 ? 2 : 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    if (ready <= 0) break;
+    if (fds[1].revents != 0) {
+      // A resize is left noted for the first frame; only a break ends the wait.
+      drain(state.wakeRead);
+      continue;
+    }
+    if ((fds[0].revents & POLLIN) == 0) break;
     std::array<char, 512> bytes;
     const ssize_t count = ::read(state.setup.inputFd, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count <= 0) break;
-    state.replies.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
-                       state.typedAhead);
+    replies.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), state.typedAhead);
   }
-  state.replies.finish(state.typedAhead);
+  replies.finish(state.typedAhead);
+  state.pictures = replies.support(size());
 }
 
 bool TtyTerminal::lineFeedIsEnter() const {

@@ -48,9 +48,10 @@ class TtyTerminal final : public Terminal {
   PictureSupport pictureSupport() const override;
 
   // Asks the terminal which pictures it shows and reads its answers, waiting at most `timeout`
-  // for them; keys typed meanwhile are kept for the first reads. Only for keys from a terminal:
-  // otherwise nothing is asked. Answers that come later are still taken out of the keys.
-  void askForPictures(std::chrono::milliseconds timeout);
+  // for them (less on a break); keys typed meanwhile are kept for the first reads. Only for keys
+  // from a terminal: otherwise nothing is asked. `kitty` false: no kitty query (under a
+  // multiplexer). Answers that come later reach the key decoder, which drops them.
+  void askForPictures(std::chrono::milliseconds timeout, bool kitty);
 
  private:
   struct State;

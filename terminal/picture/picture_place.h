@@ -14,9 +14,7 @@ struct PicturePlace {
   friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
 };
 
-struct PictureSize {
-  int width = 0, height = 0;  // pixels
-};
+using PictureSize = PixelSize;  // of a picture
 
 // The place for a picture of `picture` pixels on a terminal of `terminal` cells, each
 // `cellWidth` x `cellHeight` pixels: beside the 80 x 25 screen (from column 82) or below it

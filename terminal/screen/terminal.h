@@ -36,10 +36,16 @@ struct TerminalSize {
 
 enum class PictureProtocol { None, Kitty, Sixel };
 
+struct PixelSize {
+  int width = 0, height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 // What the terminal said it can draw besides text, when it was asked at the start.
 struct PictureSupport {
   PictureProtocol protocol = PictureProtocol::None;
   int cellWidth = 0, cellHeight = 0;  // the pixels of one cell; 0 when the terminal did not say
+  PixelSize largestSixel;             // the sixel geometry it reported; 0 x 0 when it did not
 };
 
 class Terminal {

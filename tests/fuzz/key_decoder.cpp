@@ -99,7 +99,6 @@ std::vector<Key> decodeThroughConsole(std::string_view stream, std::vector<std::
 
 void checkContract(std::string_view stream, const std::vector<Key>& keys) {
   require(keys.size() <= stream.size(), "every key takes at least one byte");
-  require(stream.empty() || !keys.empty(), "bytes give at least one key");
   std::array<std::size_t, 256> bytes{};
   for (const char byte : stream) ++bytes[static_cast<std::uint8_t>(byte)];
   std::array<std::size_t, 256> controls{};

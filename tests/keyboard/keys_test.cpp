@@ -104,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\x1b[M !!", {kUnknown}},                             // X10 mouse report
         DecodeCase{"\x1b[<0;12;5M\x1b[<0;12;5m", {kUnknown, kUnknown}},  // SGR mouse
         DecodeCase{"\x1b[200~hi\x1b[201~", {kUnknown, ch('h'), ch('i'), kUnknown}},
-        DecodeCase{"\x1b[99~\x1b[Z\x1b[?1;2c", {kUnknown, kUnknown, kUnknown}},
+        DecodeCase{"\x1b[99~\x1b[Z", {kUnknown, kUnknown}},
+        // The terminal's answers to the picture queries give no key at all.
+        DecodeCase{"\x1b[?1;2c1\x1b_Gi=31;OK\x1b\\\r", {ch('1'), named(KeyName::Enter)}},
+        DecodeCase{"\x1b[6;20;10t\x1b[4;800;1300tq\x1b[?2;0;1000;1000S", {ch('q')}},
+        DecodeCase{"\x1b[?63;1;2;4;6;9;15;16;22;28;29;33;36;38c", {}},  // longer than a key
+        DecodeCase{"\x1b_x\x1b[6;5~", {kUnknown, ch('x'), kUnknown}},   // Alt with '_'
         DecodeCase{"\x1b"
                    "a\x1bx",
                    {kUnknown, kUnknown}},                  // Alt with a letter
@@ -145,6 +150,36 @@ TEST(KeyDecoder, ASequenceSplitAcrossFeedsIsOneKey) {
     EXPECT_EQ(keys, whole) << "split at " << split;
   }
   EXPECT_EQ(whole, (std::vector<Key>{named(KeyName::CtrlLeft), fn(1), ch(130)}));
+}
+
+// An answer split anywhere is no key, and the keys around it stay; one that can only be an
+// answer waits for its end beyond the Esc timeout, silence drops it, and a byte that cannot
+// go on with it is a key of its own.
+TEST(KeyDecoder, AnAnswerInPartsIsNoKeyWhenever) {
+  const std::string bytes = "a\x1b[?62;4;22c\x1b_Gi=31;OK\x1b\\\x1b[6;20;10tb";
+  for (std::size_t split = 1; split < bytes.size(); ++split) {
+    KeyDecoder decoder;
+    std::vector<Key> keys = decode(decoder, bytes.substr(0, split));
+    const std::vector<Key> rest = decode(decoder, bytes.substr(split));
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    EXPECT_EQ(keys, (std::vector<Key>{ch('a'), ch('b')})) << "split at " << split;
+  }
+  KeyDecoder decoder;
+  EXPECT_TRUE(decode(decoder, "\x1b[?62").empty());
+  EXPECT_TRUE(decoder.holdsReply());
+  EXPECT_TRUE(decode(decoder, ";4;22c").empty());
+  EXPECT_FALSE(decoder.pending());
+  for (const char* begun : {"\x1b", "\x1b[", "\x1b[6;5", "\x1b_"}) {
+    decode(decoder, begun);
+    EXPECT_TRUE(decoder.pending()) << begun + 1;
+    EXPECT_FALSE(decoder.holdsReply()) << begun + 1;  // a key begins so too
+    std::vector<Key> keys;
+    decoder.timeout(keys);
+  }
+  std::vector<Key> keys = decode(decoder, "\x1b_Gi=31;O");
+  decoder.timeout(keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(decode(decoder, "\x1b[?62;4\r1"), (std::vector<Key>{named(KeyName::Enter), ch('1')}));
 }
 
 TEST(KeyDecoder, AnEndlessSequenceIsCutOff) {

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <thread>
 
+#include "terminal/keyboard/console_io.h"
 #include "terminal/picture/terminal_replies.h"
 
 namespace pellora {
@@ -226,13 +228,13 @@ TEST_P(PictureQueries, AreAnsweredBeforeTheFirstKey) {
   TtyTerminal terminal(pty.setup());
   const std::string typed = "x" + GetParam().answer + "y";
   ASSERT_EQ(::write(pty.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  terminal.askForPictures(std::chrono::seconds(5));
-  terminal.askForPictures(std::chrono::seconds(5));
+  terminal.askForPictures(std::chrono::seconds(5), true);
+  terminal.askForPictures(std::chrono::seconds(5), true);
   EXPECT_EQ(terminal.pictureSupport().protocol, GetParam().protocol);
   std::string keys;
   EXPECT_EQ(terminal.readInput(keys, kNoWait), InputStatus::Bytes);
   EXPECT_EQ(keys, "xy");
-  EXPECT_EQ(drain(pty.master), std::string(kTerminalStart).append(kPictureQueries));
+  EXPECT_EQ(drain(pty.master), std::string(kTerminalStart).append(pictureQueries(true)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,22 +245,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureAnswer{"TextOnly", "\x1b[?1;2c", PictureProtocol::None}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// An answer after the wait, in two parts far apart, is no key, nor is a kitty answer after the
+// device attributes; the keys after them are taken.
 TEST(PictureQueries, ATerminalThatAnswersNothingIsATextTerminalAndALateAnswerIsNoKey) {
   PseudoTerminal pty;
   TtyTerminal terminal(pty.setup());
-  terminal.askForPictures(std::chrono::milliseconds(20));
+  terminal.askForPictures(std::chrono::milliseconds(20), true);
   EXPECT_EQ(terminal.pictureSupport().protocol, PictureProtocol::None);
-  ASSERT_EQ(::write(pty.master, "\x1b[?62;4cz", 9), 9);
-  std::string keys;
-  EXPECT_EQ(terminal.readInput(keys, std::chrono::seconds(5)), InputStatus::Bytes);
-  EXPECT_EQ(keys, "z");
+  ConsoleIo io(terminal);
+  ASSERT_EQ(::write(pty.master, "\x1b[?62", 5), 5);
+  std::thread later([&] {
+    std::this_thread::sleep_for(4 * kEscapeTimeout);
+    const std::string rest = ";4;22c\x1b_Gi=31;OK\x1b\\1\r";
+    ASSERT_EQ(::write(pty.master, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  });
+  const Key first = readKey(io);
+  const Key second = readKey(io);
+  later.join();
+  EXPECT_EQ(first, (Key{KeyName::Character, '1'}));
+  EXPECT_EQ(second, (Key{KeyName::Enter, 0}));
+}
+
+// The wait for the answers ends at once on Ctrl-C, typed or from outside.
+TEST(PictureQueries, TheWaitEndsAtABreak) {
+  for (const bool fromOutside : {false, true}) {
+    PseudoTerminal pty;
+    TtyTerminal terminal(pty.setup());
+    if (fromOutside) {
+      ::raise(SIGINT);
+    } else {
+      ASSERT_EQ(::write(pty.master, "\x03", 1), 1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    terminal.askForPictures(std::chrono::seconds(20), true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(terminal.endSignal(), fromOutside ? SIGINT : 0);
+  }
 }
 
 TEST(PictureQueries, AreNotAskedWhenKeysComeFromAPipe) {
   Pipe input, output;
   {
     TtyTerminal terminal(pipeSetup(input, output));
-    terminal.askForPictures(std::chrono::seconds(5));
+    terminal.askForPictures(std::chrono::seconds(5), true);
     EXPECT_EQ(terminal.pictureSupport().protocol, PictureProtocol::None);
   }
   output.closeWrite();

@@ -30,7 +30,7 @@ struct PictureFile {
 
 constexpr std::string_view kDrawn = "\x1b_Ga=T";
 constexpr std::string_view kRemoved = "\x1b_Ga=d";
-const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20};
+const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20, {}};
 const std::optional<TerminalSize> kLarge = TerminalSize{40, 130};
 
 bool has(const std::string& bytes, std::string_view part) {
@@ -94,7 +94,7 @@ TEST(PictureWay, IsTheTerminalsProtocolOrTextArtOnALargerTerminal) {
   EXPECT_EQ(pictureWay(kKitty, std::nullopt), PictureWay::None);
   EXPECT_EQ(pictureWay({}, TerminalSize{25, 80}), PictureWay::None);
   if (cellPicturesBuiltIn()) {
-    EXPECT_EQ(pictureWay({PictureProtocol::Sixel, 0, 0}, kLarge), PictureWay::Sixel);
+    EXPECT_EQ(pictureWay({PictureProtocol::Sixel, 0, 0, {}}, kLarge), PictureWay::Sixel);
     EXPECT_EQ(pictureWay({}, TerminalSize{26, 80}), PictureWay::TextArt);
   }
 }

@@ -33,6 +33,13 @@ TEST(ReadingOrder, IsTopToBottomByRowsThenLeftToRight) {
   EXPECT_TRUE(inReadingOrder({}).empty());
 }
 
+TEST(ReadingOrder, RowIsHeldToTheMiddleOfItsFirstPicture) {
+  // A stair: 2 begins above the middle of 1 (175), 3 above the middle of 2 (215) but below that
+  // of 1, so 3 opens the second row.
+  EXPECT_EQ(ids(inReadingOrder({at(1, 300, 100), at(2, 400, 140), at(3, 72, 180)})),
+            (std::vector<int>{1, 2, 3}));
+}
+
 struct PlanCase {
   const char* name;
   std::vector<FigurePage> pages;

@@ -85,8 +85,8 @@ void expectSameScreens(const ProgramResult& result, const ProgramResult& without
 
 constexpr TerminalSize kLarge{40, 130};
 constexpr TerminalSize kPlain{25, 80};
-const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20};
-const PictureSupport kSixel{PictureProtocol::Sixel, 10, 20};
+const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20, {}};
+const PictureSupport kSixel{PictureProtocol::Sixel, 10, 20, {}};
 const PictureSupport kText{};
 
 struct ShownCase {
