@@ -8,6 +8,7 @@
 
 #include "devices/io/channels.h"
 #include "devices/system/system_calls.h"
+#include "formats/text_file.h"
 
 namespace pellora {
 
@@ -28,7 +29,7 @@ std::string append(const std::string& path, const std::string& line) {
   // Not blocking, so that a named pipe cannot hold the run until something reads it: it is
   // refused, whether something reads it or not (then the open fails with ENXIO).
   FileDescriptor fd(
-      openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+      openRetrying(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   const int opened = errno;
   struct stat info {};
   const bool pipe = fd.get() < 0 ? ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)
@@ -38,7 +39,19 @@ std::string append(const std::string& path, const std::string& line) {
   if (const int locked = lockWithin(fd.get(), kLockTimeout, {}); locked != 0) {
     return locked == EAGAIN ? "locked by another program" : std::strerror(locked);
   }
-  if (const int written = writeAll(fd.get(), line); written != 0) return reasonOf(written);
+  // What another program or an earlier run left without a line end keeps its own line.
+  const off_t before = ::lseek(fd.get(), 0, SEEK_END);
+  if (before < 0) return std::strerror(errno);
+  char last = '\n';
+  if (before > 0 && readAllAt(fd.get(), &last, 1, before - 1) != 1) return std::strerror(errno);
+  const std::string written =
+      std::string(lineFeedBeforeAppending(std::string_view(&last, 1))) + line;
+  if (const int error = writeAll(fd.get(), written); error != 0) {
+    // A line cut short would take the next run's first line into it: the file is cut back to
+    // what it was.
+    [[maybe_unused]] const int cut = truncateRetrying(fd.get(), before);
+    return reasonOf(error);
+  }
   if (const int closed = fd.close(); closed != 0) return std::strerror(closed);
   return "";
 }

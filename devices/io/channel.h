@@ -82,6 +82,15 @@ struct Channel {
   bool emptyingPending = false;  // Write: cut the file to length 0 before the first write-out
   bool cutAfterData = false;     // Append that started on an end-of-data mark
   bool wroteData = false;
+  // Append: where the new bytes begin, the file's size before them and the bytes between (an
+  // end-of-data mark and what followed it), so that an append that fails part-way can leave the
+  // file as it was; once it has, nothing more is written.
+  off_t appendFrom = 0;
+  off_t sizeBefore = 0;
+  std::string overwritten;
+  bool appendUndone = false;
+  // Append: written before the first new byte, so that the new bytes start a line of their own.
+  std::string_view lineEndFirst;
   bool sentToPort = false;  // a printer port has been sent its first byte
   // A port on the print spooler: the signals that would end the program at once are held while
   // its job lasts; the job goes first (members end in reverse order), cancelled unless finished.

@@ -221,15 +221,37 @@ inline void passOver(Channel& channel, ScreenUpdate& screen, const std::source_l
   passOverByTheRules(channel, screen, where);
 }
 
+// An append that failed part-way takes back what it wrote: the bytes it wrote over are put back
+// and the file is cut to its old length, so that no fragment of a record is left for the next
+// one to be glued to. Should that fail too, the first failure is the one reported.
+void undoAppend(Channel& channel) {
+  channel.appendUndone = true;
+  channel.filled = 0;
+  const int fd = channel.fd.get();
+  if (!channel.overwritten.empty()) {
+    [[maybe_unused]] const ssize_t ignored =
+        ::pwrite(fd, channel.overwritten.data(), channel.overwritten.size(), channel.appendFrom);
+  }
+  [[maybe_unused]] const int cut = truncateRetrying(fd, channel.sizeBefore);
+}
+
 std::optional<FileFailure> writeOut(Channel& channel) {
+  if (channel.appendUndone) return std::nullopt;
   if (channel.emptyingPending) {
     if (truncateRetrying(channel.fd.get(), 0) != 0)
       return failureFor(FileOperation::WriteOut, errno);
     channel.emptyingPending = false;
   }
+  std::string_view bytes(reinterpret_cast<const char*>(channel.buffer.data()), channel.filled);
+  std::string ended;
+  if (!channel.lineEndFirst.empty() && !bytes.empty()) {
+    ended = std::string(channel.lineEndFirst) + std::string(bytes);
+    bytes = ended;
+    channel.lineEndFirst = {};
+  }
   // A short write is tried once more for the rest: a full disk then says so itself.
-  const int error = writeAll(
-      channel.fd.get(), {reinterpret_cast<const char*>(channel.buffer.data()), channel.filled});
+  const int error = writeAll(channel.fd.get(), bytes);
+  if (error != 0 && channel.mode == ChannelMode::Append) undoAppend(channel);
   if (error == kNothingTaken) return FileFailure{ErrorKind::DiskFull};
   if (error != 0) return failureFor(FileOperation::WriteOut, error);
   if (channel.filled > 0) channel.wroteData = true;
@@ -325,7 +347,7 @@ std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_vie
 
 std::optional<FileFailure> finishWriting(Channel& channel) {
   if (std::optional<FileFailure> failed = writeOut(channel)) return failed;
-  if (channel.cutAfterData && channel.wroteData) {
+  if (channel.cutAfterData && channel.wroteData && !channel.appendUndone) {
     const off_t end = ::lseek(channel.fd.get(), 0, SEEK_CUR);
     if (end < 0 || truncateRetrying(channel.fd.get(), end) != 0)
       return failureFor(FileOperation::WriteOut, errno);
@@ -352,6 +374,13 @@ std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size) {
   }
   if (::lseek(channel.fd.get(), position, SEEK_SET) < 0)
     return failureFor(FileOperation::OpenAppend, errno);
+  channel.appendFrom = position;
+  channel.sizeBefore = size;
+  const auto* bytes = reinterpret_cast<const char*>(tail.data());
+  const auto dataLength = static_cast<std::size_t>(mark - tail.begin());
+  channel.overwritten.assign(bytes + dataLength, static_cast<std::size_t>(got) - dataLength);
+  // The last line of the data is ended before the first new byte, whoever left it open.
+  channel.lineEndFirst = lineEndBeforeAppending({bytes, dataLength}, start == 0);
   return std::nullopt;
 }
 

@@ -69,19 +69,42 @@ std::string earlierLog() {
   return bytes + std::string(kRecord) + "no line end";
 }
 
-TEST(LogFaults, AFullDiskKeepsTheEarlierRecordsAndWhatItTook) {
-  TempDir dir;
-  dir.write("tech.txt", onePool());
-  const std::string before = earlierLog();
-  dir.write(kLogFile, before);
-  const auto outcome =
-      runInChild(dir.path(), keys(kPracticeKeys), diskFullAfter(before.size() + 30));
-  ASSERT_TRUE(outcome.ended);
-  EXPECT_TRUE(shows(outcome.screen, "passed this test with a 100 % grade!")) << outcome.screen;
-  EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << outcome.screen;
-  EXPECT_EQ(outcome.standardError, std::string("pellora: ") + kLogFile + ": File too large\n");
-  EXPECT_FALSE(shows(outcome.screen, "Press Enter to End")) << outcome.screen;
-  EXPECT_EQ(dir.read(kLogFile), before + std::string(kRecord).substr(0, 30));
+// A record cut short would take the next run's record into its line: an append that fails
+// part-way leaves the log as it was, byte for byte, and the next run's record is read whole
+// after whatever the file held, a line left open or an end-of-data mark with bytes after it.
+TEST(LogFaults, AFailedAppendLeavesTheLogAsItWasAndTheNextRecordStartsALine) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string data;  // what the next record follows
+  };
+  const std::string earlier = earlierLog();
+  const std::string marked = std::string(kRecord) + "cut short and an old tail";
+  const Case cases[] = {
+      {"no line end at the end", earlier, earlier + "\r\n"},
+      {"a line feed of its own, text", "noted by hand\n", "noted by hand\n\r\r\n"},
+      {"a lone carriage return", "Grade= 33% \r", "Grade= 33% \r\n"},
+      {"an end-of-data mark near the end", marked, std::string(kRecord) + "cut short\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("tech.txt", onePool());
+    dir.write(kLogFile, c.before);
+    const auto outcome =
+        runInChild(dir.path(), keys(kPracticeKeys), diskFullAfter(c.before.size() + 30));
+    ASSERT_TRUE(outcome.ended) << c.name;
+    EXPECT_TRUE(shows(outcome.screen, "passed this test with a 100 % grade!")) << c.name;
+    EXPECT_TRUE(shows(outcome.screen, messageLine("Disk full"))) << c.name;
+    EXPECT_EQ(outcome.standardError, std::string("pellora: ") + kLogFile + ": File too large\n")
+        << c.name;
+    EXPECT_FALSE(shows(outcome.screen, "Press Enter to End")) << c.name;
+    EXPECT_EQ(dir.read(kLogFile), c.before) << c.name;
+
+    EXPECT_TRUE(shows(screenText(runScripted(dir.path(), keys(kPracticeKeys)).finalScreen),
+                      "Press Enter to End"))
+        << c.name;
+    EXPECT_EQ(dir.read(kLogFile), c.data + kRecord) << c.name;
+  }
 }
 
 TEST(LogFaults, AppendingKeepsEveryEarlierByte) {
@@ -93,7 +116,8 @@ TEST(LogFaults, AppendingKeepsEveryEarlierByte) {
     EXPECT_TRUE(shows(screenText(runScripted(dir.path(), keys(kPracticeKeys)).finalScreen),
                       "Press Enter to End"));
   }
-  EXPECT_EQ(dir.read(kLogFile), before + kRecord + kRecord);
+  // The text left without a line end is ended before the first record.
+  EXPECT_EQ(dir.read(kLogFile), before + "\r\n" + kRecord + kRecord);
 }
 
 TEST(LogFaults, AnUnwritableLogStopsAfterTheGradeAndStaysAsItWas) {

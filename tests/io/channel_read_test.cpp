@@ -92,6 +92,30 @@ TEST_F(ChannelRead, LinesFromFixtures) {
   }
 }
 
+// A line appended after any file of the table starts a line of its own: the lines before it are
+// read as they were (a line left with a line feed of its own may take the carriage return that
+// ends it) and the appended line is read whole.
+TEST_F(ChannelRead, AnAppendedLineIsReadWholeAfterAnyEnding) {
+  for (const LineCase& c : lineCases()) {
+    SCOPED_TRACE(c.what);
+    dir.write("log.txt", c.bytes);
+    openChannel(table, "log.txt", kExamChannel, ChannelMode::Append);
+    ChannelSink sink = channelSink(table, kExamChannel);
+    printString(sink, "NEXT", Separator::EndOfStatement);
+    closeChannel(table, kExamChannel);
+    openChannel(table, "log.txt", kPoolChannel, ChannelMode::Read);
+    std::vector<std::string> lines;
+    while (!atEndOfFile(table, kPoolChannel)) lines.push_back(readLine(table, kPoolChannel));
+    closeChannel(table, kPoolChannel);
+    ASSERT_EQ(lines.size(), c.lines.size() + 1);
+    EXPECT_EQ(lines.back(), "NEXT");
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]);
+      EXPECT_LE(lines[i].size(), c.lines[i].size() + 1);
+    }
+  }
+}
+
 // A skip ends each line where the line read ends it, so the line after any number of skips is
 // the line the reads give there.
 TEST_F(ChannelRead, SkipsAndReadsIntoABufferFollowTheLineRead) {

@@ -85,13 +85,13 @@ TEST_F(ChannelWrite, AppendStartsAtTheLogicalEnd) {
       {"\x1a"
        "a\x1a"
        "b",
-       "rec\r\n"},                                    // the first mark of the last 128 bytes
-      {"a\x1a" + far, "a\x1a" + far + "rec\r\n"},     // a mark further back is data
-      {"a\x1a" + std::string(127, 'y'), "arec\r\n"},  // the first of the last 128 bytes
-      {"\x1a" + std::string(128, 'y'), "\x1a" + std::string(128, 'y') + "rec\r\n"},
+       "rec\r\n"},                                        // the first mark of the last 128 bytes
+      {"a\x1a" + far, "a\x1a" + far + "\r\nrec\r\n"},     // a mark further back is data
+      {"a\x1a" + std::string(127, 'y'), "a\r\nrec\r\n"},  // the first of the last 128 bytes
+      {"\x1a" + std::string(128, 'y'), "\x1a" + std::string(128, 'y') + "\r\nrec\r\n"},
       {std::string(126, 'y') + "\x1a"
                                "z",
-       std::string(126, 'y') + "rec\r\n"},
+       std::string(126, 'y') + "\r\nrec\r\n"},
   };
   for (const auto& [before, after] : cases) {
     dir.write("LOG.TXT", before);
@@ -101,14 +101,14 @@ TEST_F(ChannelWrite, AppendStartsAtTheLogicalEnd) {
 }
 
 TEST_F(ChannelWrite, AppendWithNothingWrittenLeavesTheFile) {
-  dir.write("LOG.TXT",
-            "one\r\n\x1a"
-            "tail");
-  openChannel(table, "LOG.TXT", kExamChannel, ChannelMode::Append);
-  closeChannel(table, kExamChannel);
-  EXPECT_EQ(dir.read("LOG.TXT"),
-            "one\r\n\x1a"
-            "tail");
+  for (const std::string before : {"one\r\n\x1a"
+                                   "tail",
+                                   "no line end"}) {
+    dir.write("LOG.TXT", before);
+    openChannel(table, "LOG.TXT", kExamChannel, ChannelMode::Append);
+    closeChannel(table, kExamChannel);
+    EXPECT_EQ(dir.read("LOG.TXT"), before);
+  }
 }
 
 TEST_F(ChannelWrite, BytesGoOutInBlocksAndTheRestAtClose) {
@@ -363,7 +363,9 @@ TEST_F(ChannelWrite, DiskFullAtABlockKeepsWhatWasTakenAndClosesTheChannel) {
   EXPECT_EQ(dir.read("FULL.TXT"), std::string(1000, 'd'));
 }
 
-TEST_F(ChannelWrite, DiskFullAtTheClose) {
+// An append that fails part-way takes back what the disk took: a record cut short is never left
+// for the next one to be glued to.
+TEST_F(ChannelWrite, DiskFullAtTheCloseOfAnAppendLeavesTheFileAsItWas) {
   dir.write("FULL.TXT", std::string(50, 'o'));
   const int status = withFileSizeLimit(100, [] {
     ChannelTable channels{{"", ""}};
@@ -374,7 +376,7 @@ TEST_F(ChannelWrite, DiskFullAtTheClose) {
     return channels.open[kExamChannel] == nullptr ? 0 : 2;
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(dir.read("FULL.TXT"), std::string(50, 'o') + std::string(50, 'n'));
+  EXPECT_EQ(dir.read("FULL.TXT"), std::string(50, 'o'));
 }
 
 TEST_F(ChannelWrite, CloseAllClosesTheRestAfterAFailureAndReportsTheFirst) {

@@ -15,6 +15,7 @@
 #include "devices/system/system_calls.h"
 #include "support/bounded_run.h"
 #include "support/program_run.h"
+#include "support/replaced_calls.h"
 
 namespace pellora {
 namespace {
@@ -116,6 +117,46 @@ TEST(HistoryFile, ANamedPipeIsRefusedWithoutWaiting) {
                  ? 0
                  : 1;
     })) << (read ? "read" : "not read");
+  }
+}
+
+// A line cut short would take the next run's first line into it, and progress would pass both
+// over: an append that fails part-way leaves the file as it was, and the next line starts a line
+// of its own even after text that another program left without a line feed.
+TEST(HistoryFile, AFailedAppendLeavesTheFileAsItWasAndTheNextLineStartsALine) {
+  const std::string earlier = line("T1A01", "C", kFirst, "all");
+  const std::string good = line("T1B01", "B", kSecond, "exam");
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"after whole lines", earlier, earlier + good},
+      {"after a line left open", "2027-01-03T1", "2027-01-03T1\n" + good},
+      {"a new file", "", good},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = (dir.path() / "history.tsv").string();
+    if (!c.before.empty()) dir.write("history.tsv", c.before);
+    HistoryFile failing{path};
+    {
+      RawCalls calls = systemCalls();
+      calls.write =
+          testing::scripted(calls.write, {testing::takeAtMost(12), testing::failWith(EFBIG)});
+      testing::ReplacedCalls replaced(std::move(calls));
+      appendToHistory(failing, good);
+    }
+    EXPECT_EQ(historyWarning(failing), "pellora: warning: cannot write the answer history " + path +
+                                           ": File too large; the answers of this run are not "
+                                           "all in it\n")
+        << c.name;
+    EXPECT_EQ(dir.read("history.tsv"), c.before) << c.name;
+    HistoryFile next{path};
+    appendToHistory(next, good);
+    EXPECT_EQ(historyWarning(next), "") << c.name;
+    EXPECT_EQ(dir.read("history.tsv"), c.after) << c.name;
   }
 }
 
