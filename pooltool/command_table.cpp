@@ -137,7 +137,12 @@ std::span<const Command> commands() {
 
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
             const OutputStyle& style) {
-  return runTool(words, out, err, style, thisUsersState());
+  const UserState user = thisUsersState();
+  if (!user.historyRefused.empty()) {
+    err << "pellora-pool: warning: the answer history is left out: " << user.historyRefused
+        << ", which pellora only reads\n";
+  }
+  return runTool(words, out, err, style, user);
 }
 
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,

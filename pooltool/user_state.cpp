@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "formats/answer_history.h"
+#include "pool/history_place.h"
 
 namespace pellora::pooltool {
 
@@ -11,6 +12,8 @@ UserState thisUsersState() {
   UserState user;
   user.historyPath = historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
                                  std::getenv("HOME"));
+  user.historyRefused = historyPlaceRefusal(user.historyPath, ".");
+  if (!user.historyRefused.empty()) user.historyPath.clear();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -9,6 +9,7 @@
 #include "devices/io/channels.h"
 #include "devices/system/system_calls.h"
 #include "formats/text_file.h"
+#include "pool/history_place.h"
 
 namespace pellora {
 
@@ -57,6 +58,13 @@ std::string append(const std::string& path, const std::string& line) {
 }
 
 }  // namespace
+
+HistoryFile historyFileFor(std::string path, const std::filesystem::path& poolDirectory) {
+  if (const std::string refused = historyPlaceRefusal(path, poolDirectory); !refused.empty()) {
+    return {"", refused + ", which the program only reads"};
+  }
+  return {std::move(path)};
+}
 
 void appendToHistory(HistoryFile& file, const std::string& line) {
   if (!file.failure.empty()) return;

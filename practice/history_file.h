@@ -4,6 +4,7 @@
 // cannot be written never stops a run: the first failure is kept for one warning at the end,
 // and later answers are not tried.
 
+#include <filesystem>
 #include <string>
 
 namespace pellora {
@@ -12,6 +13,11 @@ struct HistoryFile {
   std::string path;          // empty when there is nowhere to keep it
   std::string failure = {};  // why it could not be written, once it could not
 };
+
+// The history at `path` for runs in the pool directory `poolDirectory`. A path that names a file
+// the program reads there (a pool, the log, a figure) is refused: nothing is written, and the
+// warning says why.
+HistoryFile historyFileFor(std::string path, const std::filesystem::path& poolDirectory);
 
 // Appends `line` (its line feed included), making the directories it needs.
 void appendToHistory(HistoryFile& file, const std::string& line);

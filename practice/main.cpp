@@ -140,10 +140,11 @@ int main(int argc, char** argv) {
   pellora::ProgramExit ending;
   int endSignal = 0;
   std::vector<std::string> figuresLeftOut;
-  pellora::HistoryFile history{
+  // The pools, the log and the figures are in the current directory.
+  pellora::HistoryFile history = pellora::historyFileFor(
       pellora::historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
                            std::getenv("HOME")),
-      ""};
+      ".");
   {
     pellora::TtyTerminal terminal(setup);
     // Pools and their figures are in the current directory; without a figures folder there is

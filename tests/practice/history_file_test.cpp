@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,52 @@ TEST(HistoryFile, AFailedAppendLeavesTheFileAsItWasAndTheNextLineStartsALine) {
     appendToHistory(next, good);
     EXPECT_EQ(historyWarning(next), "") << c.name;
     EXPECT_EQ(dir.read("history.tsv"), c.after) << c.name;
+  }
+}
+
+// The history pointed at a file the program reads in the pool directory would write answers into
+// a pool, the log or a figure: it is refused, the file is left as it was and the run goes on.
+TEST(HistoryFile, ThatNamesAFileThePoolDirectoryReadsIsRefused) {
+  struct Case {
+    const char* history;  // in the pool directory
+    const char* why;      // "" when it is kept there
+  };
+  const Case cases[] = {
+      {"tech.txt", " is the pool of element 2"},
+      {"./TECH.TXT", " is the pool of element 2"},  // found without regard to letter case
+      {"linked-pool", " is the pool of element 2"},
+      {"general.txt", " is the pool of element 3"},  // not there yet: it would be read as one
+      {"PELLORA.LOG", " is the log of practice runs"},
+      {"pellora.log", " is the log of practice runs"},
+      {"Figures/T-1.png", " is in the folder of figures"},
+      {"history.tsv", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string pool = poolBytes(kPool);
+    dir.write("tech.txt", pool);
+    dir.write("PELLORA.LOG", "");
+    std::filesystem::create_directory(dir.path() / "figures");
+    dir.write("figures/T-1.png", "a picture");
+    std::filesystem::create_symlink("tech.txt", dir.path() / "linked-pool");
+    ProgramScript script;
+    script.keys = "1\rC\rX\r\r";
+    script.historyPath = c.history;
+    const ProgramResult result = runScripted(dir.path(), script);
+    EXPECT_EQ(result.status, 0) << c.history;
+    EXPECT_EQ(dir.read("tech.txt"), pool) << c.history;
+    EXPECT_EQ(dir.read("figures/T-1.png"), "a picture") << c.history;
+    EXPECT_NE(dir.read("PELLORA.LOG").find("Questions= 1"), std::string::npos) << c.history;
+    if (*c.why == '\0') {
+      EXPECT_EQ(result.historyWarning, "") << c.history;
+      EXPECT_EQ(dir.read(c.history), line("T1A01", "C", kFirst, "all"));
+      continue;
+    }
+    EXPECT_EQ(result.historyWarning, std::string("pellora: warning: the answer history is not "
+                                                 "kept: ") +
+                                         c.history + c.why + ", which the program only reads\n");
+    EXPECT_FALSE(dir.exists("general.txt") || dir.exists("GENERAL.TXT")) << c.history;
+    EXPECT_EQ(dir.read("PELLORA.LOG").find("T1A01\t"), std::string::npos) << c.history;
   }
 }
 

@@ -80,7 +80,8 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
       script.printers,
       {script.inputIsTerminal, script.outputIsTerminal,
        [&](std::string_view bytes) { result.standardOutput.append(bytes); }},
-      {script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, ""}};
+      historyFileFor(
+          script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, ".")};
   const ProgramExit ending = runProgram(platform);
   result.status = ending.status;
   result.standardError = ending.errorLine;
