@@ -85,7 +85,7 @@ Selection byDue(const StudyPool& pool, const ElementHistory& history, int today,
   std::vector<std::pair<int, int>> due;  // due day, question
   for (std::size_t q = 0; q < pool.questions.size(); ++q) {
     if (isDue(history.questions[q], today)) {
-      due.emplace_back(fsrsDueDay(history.questions[q].evidence.card), static_cast<int>(q));
+      due.emplace_back(fsrsDueDay(history.questions[q].card), static_cast<int>(q));
     }
   }
   std::stable_sort(due.begin(), due.end());
@@ -103,7 +103,7 @@ Selection unseen(const StudyPool& pool, const ElementHistory& history, int limit
   Selection chosen(pool.questions.size(), false);
   int left = limit;
   for (std::size_t q = 0; q < pool.questions.size() && left > 0; ++q) {
-    if (history.questions[q].evidence.answers > 0) continue;
+    if (history.questions[q].answers > 0) continue;
     chosen[q] = true;
     --left;
   }

@@ -20,6 +20,7 @@ double decay() {
   return -w(20);
 }
 
+// R = 0.9 at t = S, whatever the desired retention.
 double factor() {
   return std::pow(0.9, 1 / decay()) - 1;
 }
@@ -66,6 +67,7 @@ int fsrsInterval(double stability) {
 
 void fsrsAnswer(FsrsCard& card, bool right, int day) {
   const double grade = right ? kGood : kAgain;
+  card.relearning = !right;
   if (!card.reviewed) {
     card.reviewed = true;
     card.stability = w(static_cast<int>(grade) - 1);

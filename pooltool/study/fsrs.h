@@ -2,9 +2,9 @@
 // The schedule of one question: FSRS-6 with two grades (right is Good, wrong is Again) and its
 // published default parameters, for a desired retention of 0.9.
 //
-// No learning steps: every answer, the first included, is a review. Answers come a few times a
-// day at most, so the steps would change little; a second answer on the same calendar day takes
-// the same-day stability rule instead.
+// No learning steps of minutes: every answer, the first included, is a review, and a second
+// answer on the same calendar day takes the same-day stability rule. A miss is relearned the same
+// day: it is due again at once, until answered right.
 
 #include <array>
 
@@ -16,10 +16,11 @@ inline constexpr std::array<double, 21> kFsrsWeights{
 inline constexpr double kDesiredRetention = 0.9;
 
 struct FsrsCard {
-  bool reviewed = false;  // false until the first answer
-  double stability = 0;   // days until the recall chance falls to 0.9
-  double difficulty = 0;  // 1 to 10
-  int lastDay = 0;        // the calendar day of the last answer
+  bool reviewed = false;    // false until the first answer
+  double stability = 0;     // days until the recall chance falls to 0.9
+  double difficulty = 0;    // 1 to 10
+  int lastDay = 0;          // the calendar day of the last answer
+  bool relearning = false;  // the last answer was wrong
 };
 
 // The chance to recall after `elapsedDays` at `stability`: (1 + F t / S)^d.
@@ -31,9 +32,9 @@ int fsrsInterval(double stability);
 // The card after an answer given on calendar day `day` (not before the last one).
 void fsrsAnswer(FsrsCard& card, bool right, int day);
 
-// The calendar day the card is due again.
+// The calendar day the card is due again: the day of a miss itself.
 inline int fsrsDueDay(const FsrsCard& card) {
-  return card.lastDay + fsrsInterval(card.stability);
+  return card.relearning ? card.lastDay : card.lastDay + fsrsInterval(card.stability);
 }
 
 }  // namespace pellora::pooltool

@@ -1,28 +1,190 @@
 // pellora-pool progress: for each element, the runs of the log, the exam grades as a chart
-// against the pass mark, the misses that recur, and the chance to pass the next exam.
+// against the pass mark, the misses that recur, what the answer history says of the pool, and
+// the chance to pass the next exam with how sure it is and how it did on the student's exams.
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
 #include <new>
 #include <sstream>
+#include <string>
 
 #include "formats/grade.h"
 #include "formats/log_record.h"
+#include "formats/pool_file.h"
 #include "pooltool/commands.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/failure.h"
 #include "pooltool/pager.h"
 #include "pooltool/plural.h"
-#include "pooltool/study/progress_chart.h"
+#include "pooltool/study/pass_chance.h"
 #include "pooltool/study/progress_figures.h"
-#include "pooltool/study/progress_json.h"
-#include "pooltool/study/progress_lines.h"
-#include "pooltool/study/progress_misses.h"
-#include "pooltool/study/readiness.h"
 #include "pooltool/study/study_sources.h"
 
 namespace pellora::pooltool {
 
 namespace {
+
+constexpr int kReportWidth = 80;
+
+// --- Line layout: columns padded with blanks, pool headings cut to the width of a line ---
+
+// Pool text cut to `room` characters.
+std::string fitted(const std::string& poolText, int room, const OutputStyle& style) {
+  if (room <= 3) return "";
+  if (static_cast<int>(poolText.size()) <= room) return shownText(poolText, style);
+  return shownText(poolText.substr(0, static_cast<std::size_t>(room - 3)), style) + "...";
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string withHeading(const std::string& lead, const std::string& heading,
+                        const OutputStyle& style) {
+  if (heading.empty()) return lead.substr(0, lead.find_last_not_of(' ') + 1);
+  return lead + fitted(heading, kReportWidth - static_cast<int>(lead.size()), style);
+}
+
+// --- The exam grades as a chart of bars against the pass mark ---
+
+constexpr int kBarCells = 50;  // 2 per cent each
+constexpr int kMarkCell = static_cast<int>(kPassMark) / 2;
+constexpr int kRecentExams = 5;
+
+// The scale above the bars: 0, the pass mark at its column, and 100.
+std::string axis() {
+  std::string scale(kBarCells, ' ');
+  scale.replace(0, 2, "0%");
+  const std::string mark = std::to_string(static_cast<int>(kPassMark)) + "%";
+  scale.replace(kMarkCell, mark.size(), mark);
+  scale.replace(kBarCells - 4, 4, "100%");
+  return scale;
+}
+
+// A bar of the grade, with the pass mark drawn across every bar at its column: a bar that
+// reaches the mark passed.
+std::string bar(int grade, const OutputStyle& style) {
+  const int cells = std::clamp(grade / 2, 0, kBarCells);
+  const int colour = isPassingGrade(static_cast<float>(grade)) ? kSgrGreen : kSgrRed;
+  const std::string_view full = style.utf8 ? "\u2588" : "#";
+  const std::string_view mark = style.utf8 ? "\u2502" : "|";
+  std::string text;
+  std::string filled;
+  const auto endFilled = [&] {
+    if (!filled.empty()) text += coloured(filled, colour, style);
+    filled.clear();
+  };
+  for (int i = 0; i < std::max(cells, kMarkCell + 1); ++i) {
+    if (i == kMarkCell) {
+      endFilled();
+      text += coloured(mark, kSgrYellow, style);
+    } else if (i < cells) {
+      filled += full;
+    } else {
+      endFilled();
+      text += ' ';
+    }
+  }
+  endFilled();
+  return text;
+}
+
+void writeExamChart(std::ostream& out, const std::vector<LogRun>& exams, const OutputStyle& style) {
+  out << "\n  Exam grades" << std::string(13, ' ') << axis() << '\n';
+  for (const LogRun& exam : exams) {
+    out << "  " << exam.date << ' ' << exam.time.substr(0, 5) << "  "
+        << rightAligned(std::to_string(exam.grade) + "%", 4) << "  " << bar(exam.grade, style)
+        << '\n';
+  }
+  const std::size_t recent = std::min<std::size_t>(exams.size(), kRecentExams);
+  const int passed = static_cast<int>(std::count_if(
+      exams.end() - static_cast<std::ptrdiff_t>(recent), exams.end(),
+      [](const LogRun& exam) { return isPassingGrade(static_cast<float>(exam.grade)); }));
+  if (recent == kRecentExams) {
+    out << "  Passed " << passed << " of the last " << kRecentExams << " exams.\n";
+  } else {
+    out << "  Passed " << passed << " of " << plural(static_cast<int>(recent), "exam", "exams")
+        << " so far.\n";
+  }
+}
+
+// --- The misses of the runs: questions, groups and subelements ---
+
+constexpr int kMostMissedShown = 8;
+constexpr int kPlacesShown = 5;
+
+struct MissCounts {
+  std::map<std::string, int> byGroup;
+  std::map<std::string, int> bySubelement;
+};
+
+MissCounts countMisses(const std::map<std::string, QuestionMisses>& misses, const StudyPool* pool) {
+  MissCounts counts;
+  for (const auto& [id, question] : misses) {
+    std::string group = groupIdOf(id);
+    if (pool) {
+      const int g = pool->groupOf(id);
+      if (g >= 0) group = pool->groups[static_cast<std::size_t>(g)].id;
+    }
+    counts.byGroup[group] += question.misses;
+    counts.bySubelement[subelementOf(group)] += question.misses;
+  }
+  return counts;
+}
+
+// The places with the most misses, most first, each with its heading.
+template <typename Heading>
+void writePlaces(std::ostream& out, std::string_view title,
+                 const std::map<std::string, int>& counts, Heading heading,
+                 const OutputStyle& style) {
+  std::vector<std::pair<std::string, int>> places(counts.begin(), counts.end());
+  std::stable_sort(places.begin(), places.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  out << "  " << title << '\n';
+  for (std::size_t i = 0; i < places.size() && i < kPlacesShown; ++i) {
+    const std::string lead = "    " + padded(shownText(places[i].first, style), 7) +
+                             padded(plural(places[i].second, "miss", "misses"), 10) + "  ";
+    out << withHeading(lead, heading(places[i].first), style) << '\n';
+  }
+}
+
+void writeMisses(std::ostream& out, const std::map<std::string, QuestionMisses>& misses,
+                 const StudyPool* pool, const OutputStyle& style) {
+  const MissCounts counts = countMisses(misses, pool);
+  if (misses.empty()) {
+    out << "\n  No misses logged: every run was answered without a miss.\n";
+    return;
+  }
+  std::vector<std::pair<std::string, QuestionMisses>> questions(misses.begin(), misses.end());
+  std::stable_sort(questions.begin(), questions.end(),
+                   [](const auto& a, const auto& b) { return a.second.misses > b.second.misses; });
+  out << "\n  Missed most often\n";
+  for (std::size_t i = 0; i < questions.size() && i < kMostMissedShown; ++i) {
+    const auto& [id, tally] = questions[i];
+    out << "    " << padded(shownText(id, style), 7)
+        << padded(plural(tally.misses, "time", "times"), 10) << "  last " << tally.lastDate << '\n';
+  }
+  writePlaces(
+      out, "Groups with the most misses", counts.byGroup,
+      [&](const std::string& group) {
+        const int g = pool ? pool->findGroup(group) : -1;
+        return g >= 0 ? pool->groups[static_cast<std::size_t>(g)].heading : std::string();
+      },
+      style);
+  writePlaces(
+      out, "Subelements with the most misses", counts.bySubelement,
+      [&](const std::string& sub) { return pool ? pool->subelementHeading(sub) : std::string(); },
+      style);
+}
+
+// --- The report ---
 
 // What the answer history says of the pool: how much of it is seen, known and due, and each
 // subelement's rate of right answers lately.
@@ -43,6 +205,37 @@ void writeHistoryFigures(std::ostream& out, const ElementFigures& figures,
   }
 }
 
+// "1.3 of 4"
+std::string expected(double misses, int questions) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.1f of %d", misses, questions);
+  return text.data();
+}
+
+// How sure the chance from the history is, how it did on the student's own practice exams, and
+// where the misses it expects lie.
+void writeHowSure(std::ostream& out, const ElementFigures& figures, const OutputStyle& style) {
+  out << "    likely " << wholePercent(figures.readinessLow) << " to "
+      << wholePercent(figures.readinessHigh) << "%, by how sure the fit of your answers is\n";
+  const Backtest& backtest = figures.backtest;
+  if (backtest.exams > 0) {
+    const int mean = wholePercent(backtest.chances / backtest.exams);
+    if (backtest.exams == 1) {
+      out << "  Your last practice exam: " << mean << "% beforehand; you "
+          << (backtest.passed == 1 ? "passed it" : "did not pass it") << ".\n";
+    } else {
+      out << "  Your last " << backtest.exams << " practice exams: " << mean
+          << "% on average beforehand; you passed " << backtest.passed << ".\n";
+    }
+  }
+  out << "  Misses expected at the next exam, per subelement\n";
+  for (const SubelementRate& rate : figures.subelements) {
+    const std::string lead = "    " + padded(shownText(rate.id, style), 5) +
+                             padded(expected(rate.expectedMisses, rate.examQuestions), 10) + "  ";
+    out << withHeading(lead, figures.pool->subelementHeading(rate.id), style) << '\n';
+  }
+}
+
 // The chance to pass the next exam, and the groups that cost the most.
 void writeReadiness(std::ostream& out, const ElementFigures& figures, const OutputStyle& style) {
   out << '\n';
@@ -56,7 +249,9 @@ void writeReadiness(std::ostream& out, const ElementFigures& figures, const Outp
   const std::string figure = std::to_string(wholePercent(*figures.readiness)) + "%";
   out << "  Readiness: " << coloured(figure, kSgrBold, style)
       << " chance to pass the next exam (at most " << plural(figures.mostMisses, "miss", "misses")
-      << " of " << length << ")\n  Study next:\n";
+      << " of " << length << ")\n";
+  if (figures.source == ReadinessSource::History) writeHowSure(out, figures, style);
+  out << "  Study next:\n";
   for (const int g : figures.studyNext) {
     const std::size_t at = static_cast<std::size_t>(g);
     const PoolGroup& group = pool.groups[at];
@@ -141,11 +336,12 @@ int runProgress(const CommandRun& run) {
   const OutputStyle& style = *chosen;
   const std::string* logOption = run.args.value("--log");
   if (run.args.has("--json")) {
-    run.out << progressJson(readDirectory(run.args.names, logOption, run.user, run.err));
+    run.out << progressJson(
+        readDirectory(run.args.names, logOption, run.user, run.err, {.fit = true}));
     return kDone;
   }
-  const std::optional<StudySources> sources =
-      readDirectorySources(run.args.names, logOption, run.user, run.out, run.err, 0, true);
+  const std::optional<StudySources> sources = readDirectorySources(
+      run.args.names, logOption, run.user, run.out, run.err, {.examStamps = true, .fit = true});
   if (!sources) return kDone;
   std::ostringstream report;
   bool any = false;

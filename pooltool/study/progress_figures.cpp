@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "formats/grade.h"
-#include "pooltool/study/readiness.h"
+#include "pooltool/study/pass_chance.h"
+#include "pooltool/study/student_fit.h"
 
 namespace pellora::pooltool {
 
@@ -25,7 +26,7 @@ std::vector<std::string> subelementsOf(const StudyPool& pool) {
 void historyFigures(ElementFigures& figures, const ElementHistory& history, double now) {
   const StudyPool& pool = *figures.pool;
   for (const QuestionHistory& question : history.questions) {
-    if (question.evidence.answers == 0) continue;
+    if (question.answers == 0) continue;
     ++figures.seen;
     if (isKnown(question, now)) ++figures.known;
     if (isDue(question, dayOf(now))) ++figures.due;
@@ -39,15 +40,28 @@ void historyFigures(ElementFigures& figures, const ElementHistory& history, doub
     }
     figures.subelements.push_back(rate);
   }
-  if (figures.historyAnswers == 0) return;
-  // The exam draws one question of each group: a group is missed at the mean of its questions.
-  const std::vector<double> right = rightChances(pool, history, now);
-  for (const PoolGroup& group : pool.groups) {
-    double miss = 0;
-    for (const int q : group.questions) miss += 1 - right[static_cast<std::size_t>(q)];
-    figures.groupMiss.push_back(group.questions.empty() ? 1 : miss / group.questions.size());
-  }
+  if (figures.historyAnswers == 0 || !history.fit) return;
+  const PassEstimate estimate = history.fit->estimate(now);
+  figures.groupMiss = estimate.groupMiss;
+  figures.readiness = estimate.chance;
+  figures.readinessLow = estimate.low;
+  figures.readinessHigh = estimate.high;
+  figures.backtest = history.fit->backtest();
+  figures.fit = history.fit->fitted();
   figures.source = ReadinessSource::History;
+}
+
+// The exam asks one question of each group: a subelement's misses are its groups' chances.
+void expectedMisses(ElementFigures& figures) {
+  const StudyPool& pool = *figures.pool;
+  for (std::size_t g = 0; g < pool.groups.size(); ++g) {
+    const std::string id = subelementOf(pool.groups[g].id);
+    for (SubelementRate& rate : figures.subelements) {
+      if (rate.id != id) continue;
+      ++rate.examQuestions;
+      if (g < figures.groupMiss.size()) rate.expectedMisses += figures.groupMiss[g];
+    }
+  }
 }
 
 // Today's estimate from the exams of the log, where the history has nothing of the element.
@@ -82,11 +96,18 @@ ElementFigures elementFigures(const StudySources& sources, const Element& elemen
     historyFigures(figures, *history, sources.now);
   }
   examFigures(figures, runs);
+  if (figures.subelements.empty()) {
+    for (const std::string& id : subelementsOf(*figures.pool)) figures.subelements.push_back({id});
+  }
   if (figures.source != ReadinessSource::None) {
     figures.mostMisses = mostMissesToPass(static_cast<int>(figures.pool->groups.size()));
-    figures.readiness = chanceOfAtMost(figures.groupMiss, figures.mostMisses);
+    if (!figures.readiness) {
+      figures.readiness = chanceOfAtMost(figures.groupMiss, figures.mostMisses);
+      figures.readinessLow = figures.readinessHigh = *figures.readiness;
+    }
     figures.studyNext = costliest(figures.groupMiss, kStudyNext);
   }
+  expectedMisses(figures);
   return figures;
 }
 

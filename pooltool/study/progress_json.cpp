@@ -1,10 +1,9 @@
-#include "pooltool/study/progress_json.h"
+// progress --json: the figures of progress as one JSON object, for other programs.
 
 #include <array>
 #include <cstdio>
 
 #include "pooltool/study/progress_figures.h"
-#include "pooltool/study/readiness.h"
 
 namespace pellora::pooltool {
 
@@ -40,6 +39,20 @@ std::string field(std::string_view name, const std::string& value) {
   return quoted(name) + ": " + value;
 }
 
+std::string backtestJson(const Backtest& b) {
+  const auto mean = [&](double sum) { return b.exams > 0 ? number(sum / b.exams) : "null"; };
+  return "{" + field("exams", std::to_string(b.exams)) + ", " +
+         field("mean_chance", mean(b.chances)) + ", " + field("passed", std::to_string(b.passed)) +
+         ", " + field("brier", mean(b.squaredErrors)) + "}";
+}
+
+std::string fitJson(const std::optional<StudentKind>& fit) {
+  if (!fit) return "null";
+  return "{" + field("feedback_teaches", number(fit->teach)) + ", " +
+         field("right_adds", number(fit->gain)) + ", " + field("pace", number(fit->pace)) + ", " +
+         field("slip", number(fit->slip)) + "}";
+}
+
 std::string elementJson(const StudySources& sources, const Element& element) {
   const ElementFigures f = elementFigures(sources, element);
   std::string json = "{";
@@ -51,6 +64,8 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   json += ", " + field("known", std::to_string(f.known));
   json += ", " + field("due", std::to_string(f.due));
   json += ", " + field("readiness", f.readiness ? number(*f.readiness) : "null");
+  json += ", " + field("readiness_low", f.readiness ? number(f.readinessLow) : "null");
+  json += ", " + field("readiness_high", f.readiness ? number(f.readinessHigh) : "null");
   const char* source = f.source == ReadinessSource::History ? "\"history\""
                        : f.source == ReadinessSource::Exams ? "\"exams\""
                                                             : "null";
@@ -68,7 +83,8 @@ std::string elementJson(const StudySources& sources, const Element& element) {
         field("right", std::to_string(rate.rights)) + ", " +
         field("rate",
               rate.answers > 0 ? number(static_cast<double>(rate.rights) / rate.answers) : "null") +
-        "}";
+        ", " + field("exam_questions", std::to_string(rate.examQuestions)) + ", " +
+        field("expected_misses", f.readiness ? number(rate.expectedMisses) : "null") + "}";
   }
   json += ", " + field("subelements", "[" + subelements + "]");
   std::string next;
@@ -80,6 +96,8 @@ std::string elementJson(const StudySources& sources, const Element& element) {
     }
   }
   json += ", " + field("study_next", "[" + next + "]");
+  json += ", " + field("backtest", backtestJson(f.backtest));
+  json += ", " + field("fit", fitJson(f.fit));
   return json + "}";
 }
 

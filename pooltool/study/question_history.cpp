@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
 #include "formats/answer_history.h"
+#include "formats/grade.h"
 #include "pooltool/failure.h"
 #include "pooltool/input_file.h"
 #include "pooltool/plural.h"
@@ -24,16 +26,39 @@ struct PoolIndex {
   std::vector<std::uint32_t> fingerprints;
 };
 
+// The subelements of a pool in the order of its groups, for the fit.
+FitShape fitShapeOf(const StudyPool& pool) {
+  FitShape shape;
+  std::map<std::string, int> subelements;
+  for (const PoolGroup& group : pool.groups) {
+    subelements.emplace(subelementOf(group.id), static_cast<int>(subelements.size()));
+    shape.groups.push_back(group.questions);
+  }
+  for (const PoolQuestion& question : pool.questions) {
+    shape.groupOf.push_back(question.group);
+    const auto [at, added] =
+        subelements.emplace(subelementOf(question.id), static_cast<int>(subelements.size()));
+    shape.subelementOf.push_back(at->second);
+  }
+  shape.subelements = static_cast<int>(subelements.size());
+  shape.mostMisses = mostMissesToPass(static_cast<int>(pool.groups.size()));
+  return shape;
+}
+
 }  // namespace
 
+int dayOf(double time) {
+  return static_cast<int>(std::floor(time));
+}
+
 bool isKnown(const QuestionHistory& question, double now) {
-  const QuestionEvidence& evidence = question.evidence;
-  if (evidence.answers == 0 || !evidence.lastRight) return false;
-  return fsrsRecall(evidence.card.stability, std::max(now - evidence.lastTime, 0.0)) >= 0.9;
+  if (question.answers == 0 || !question.lastRight) return false;
+  return fsrsRecall(question.card.stability, std::max(now - question.lastTime, 0.0)) >=
+         kDesiredRetention;
 }
 
 bool isDue(const QuestionHistory& question, int today) {
-  return question.evidence.answers > 0 && fsrsDueDay(question.evidence.card) <= today;
+  return question.answers > 0 && fsrsDueDay(question.card) <= today;
 }
 
 namespace {
@@ -46,32 +71,53 @@ struct LinesPassedOver {
   int changed = 0;
 };
 
+// A practice exam is a stretch of answers of one element: any line that does not count for the
+// element ends the one under way.
+void endExams(HistoryReading& reading, std::size_t except = std::size(kElements)) {
+  for (std::size_t e = 0; e < reading.elements.size(); ++e) {
+    if (e != except && reading.elements[e] && reading.elements[e]->fit) {
+      reading.elements[e]->fit->endExam();
+    }
+  }
+}
+
 void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElements)>& indices,
               HistoryReading& reading, LinesPassedOver& passed) {
   ++passed.lines;
   const std::optional<HistoryAnswer> answer = readHistoryLine(line);
   if (!answer) {
     if (passed.others++ == 0) passed.firstOther = passed.lines;
+    endExams(reading);
     return;
   }
   const Element* element = elementOfLetter(answer->id.front());
-  if (!element) return;
-  const std::size_t e = static_cast<std::size_t>(element - kElements);
-  const PoolIndex& index = indices[e];
-  if (!index.pool) return;
-  const auto found = index.pool->questionAt.find(answer->id);
-  if (found == index.pool->questionAt.end()) return;
-  const std::size_t q = found->second;
-  if (index.fingerprints[q] != answer->fingerprint) {
-    ++passed.changed;
+  const std::size_t e = element ? static_cast<std::size_t>(element - kElements) : 0;
+  const PoolIndex* index = element && indices[e].pool ? &indices[e] : nullptr;
+  const auto found = index ? index->pool->questionAt.find(answer->id)
+                           : std::unordered_map<std::string, std::size_t>::const_iterator();
+  if (!index || found == index->pool->questionAt.end()) {
+    endExams(reading);
     return;
   }
+  const std::size_t q = found->second;
+  if (index->fingerprints[q] != answer->fingerprint) {
+    ++passed.changed;
+    endExams(reading);
+    return;
+  }
+  endExams(reading, e);
   ElementHistory& history = *reading.elements[e];
   QuestionHistory& question = history.questions[q];
   const bool right = answer->answer == answer->key;
+  const double time = historyDays(answer->time);
+  fsrsAnswer(question.card, right, dayOf(time));
+  question.lastTime = std::max(question.lastTime, time);
+  ++question.answers;
+  question.lastRight = right;
+  if (history.fit) {
+    history.fit->note(static_cast<int>(q), time, right, answer->kind == RunKind::Exam);
+  }
   SubelementHistory& subelement = history.subelements[subelementOf(answer->id)];
-  noteAnswer(question.evidence, subelement.firstSight, history.student, historyDays(answer->time),
-             right);
   subelement.recent.push_back(right);
   if (subelement.recent.size() > kRecentAnswers) subelement.recent.pop_front();
   if (!right) {
@@ -127,7 +173,8 @@ void eachLine(const std::string& path, const std::function<void(std::string_view
 
 HistoryReading readQuestionHistory(
     const std::string& path,
-    const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err) {
+    const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err,
+    bool fit) {
   HistoryReading reading;
   std::array<PoolIndex, std::size(kElements)> indices;
   for (std::size_t e = 0; e < pools.size(); ++e) {
@@ -138,6 +185,7 @@ HistoryReading readQuestionHistory(
     }
     ElementHistory& element = reading.elements[e].emplace();
     element.questions.resize(pools[e]->questions.size());
+    if (fit) element.fit.emplace(fitShapeOf(*pools[e]));
   }
   if (path.empty()) return reading;
   struct stat info {};
@@ -149,6 +197,7 @@ HistoryReading readQuestionHistory(
     err << "pellora-pool: warning: the answer history: " << failure.what()
         << (passed.lines == 0 ? "; it is left out\n" : "; it is read only to there\n");
   }
+  endExams(reading);
   if (passed.others > 0) {
     err << "pellora-pool: warning: " << path << ':' << passed.firstOther << ": "
         << (passed.others == 1
@@ -161,21 +210,6 @@ HistoryReading readQuestionHistory(
         << " to questions whose text has changed since; these questions start afresh\n";
   }
   return reading;
-}
-
-std::vector<double> rightChances(const StudyPool& pool, const ElementHistory& history, double now) {
-  const PaceWeights paces = paceWeights(history.student);
-  std::vector<double> chances;
-  chances.reserve(pool.questions.size());
-  static const SubelementHistory kNone;
-  for (std::size_t q = 0; q < pool.questions.size(); ++q) {
-    const auto found = history.subelements.find(subelementOf(pool.questions[q].id));
-    const SubelementHistory& subelement =
-        found == history.subelements.end() ? kNone : found->second;
-    const double firstSight = firstSightRight(subelement.firstSight, history.student.firstSight);
-    chances.push_back(rightChance(&history.questions[q].evidence, firstSight, paces, now));
-  }
-  return chances;
 }
 
 }  // namespace pellora::pooltool

@@ -1,8 +1,8 @@
 #pragma once
 // What the answer history says of each question of the pools present, read line by line: per
-// question its evidence and schedule, per subelement its first sights and its last answers, per
-// element what tells the student's pace of forgetting. What is kept grows with the pools, not
-// with the history.
+// question its schedule and its last miss, per subelement its last answers, and, for the report
+// that shows the chance to pass, the student's fit. What is kept grows with the pools, not with
+// the history.
 
 #include <array>
 #include <deque>
@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "pooltool/study/pass_chance.h"
+#include "pooltool/study/fsrs.h"
+#include "pooltool/study/student_fit.h"
 #include "pooltool/study/study_pool.h"
 
 namespace pellora::pooltool {
@@ -21,21 +22,23 @@ namespace pellora::pooltool {
 inline constexpr std::size_t kRecentAnswers = 20;
 
 struct QuestionHistory {
-  QuestionEvidence evidence;
+  FsrsCard card;
+  double lastTime = 0;  // days, with the time of day as the fraction
+  int answers = 0;
+  bool lastRight = false;
   std::string lastWrongAnswer;  // as the check compared it
   std::string lastWrongTime;    // YYYY-MM-DDTHH:MM:SS; empty when never missed
 };
 
 struct SubelementHistory {
-  FirstSight firstSight;
   std::deque<bool> recent;  // the last answers, right or not, at most kRecentAnswers
 };
 
 struct ElementHistory {
   std::vector<QuestionHistory> questions;  // per question of the pool, in pool order
   std::map<std::string, SubelementHistory> subelements;
-  StudentEvidence student;
-  int answers = 0;  // the lines that count for this pool
+  std::optional<StudentFit> fit;  // when the history was read to fit
+  int answers = 0;                // the lines that count for this pool
 };
 
 struct HistoryReading {
@@ -43,20 +46,22 @@ struct HistoryReading {
   int answers = 0;  // lines that count for a pool present
 };
 
-// Reads the history at `path` for the pools present (in the order of kElements). A history that
-// is not there is an empty one; one that cannot be read, lines that are not answers and answers
-// to records changed since are said on `err` as warnings.
+// Reads the history at `path` for the pools present (in the order of kElements), and with
+// `fit` fits the student to each element's answers. A history that is not there is an empty
+// one; one that cannot be read, lines that are not answers and answers to records changed since
+// are said on `err` as warnings.
 HistoryReading readQuestionHistory(
     const std::string& path,
-    const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err);
+    const std::array<std::optional<StudyPool>, std::size(kElements)>& pools, std::ostream& err,
+    bool fit = false);
 
-// Whether the question is known at `now`: answered right the last time, and recalled with a
-// chance of at least 0.9 by its schedule.
+// The calendar day of a time in days.
+int dayOf(double time);
+
+// Whether the question is known at `now`: answered right the last time, and recalled with at
+// least the desired retention by its schedule.
 bool isKnown(const QuestionHistory& question, double now);
-// Whether the question is seen and due by `today`.
+// Whether the question is seen and due by the end of `today`; a miss is due again the same day.
 bool isDue(const QuestionHistory& question, int today);
-
-// The chance to answer each question of the pool right at `now`, in pool order.
-std::vector<double> rightChances(const StudyPool& pool, const ElementHistory& history, double now);
 
 }  // namespace pellora::pooltool

@@ -51,9 +51,9 @@ const ElementRuns& StudySources::runsOf(const Element& element) const {
 
 StudySources readStudySources(const std::string& logName, bool logGiven,
                               const std::vector<PoolToRead>& pools, const UserState& user,
-                              std::ostream& err, std::size_t keepRuns, bool keepExamStamps) {
+                              std::ostream& err, const WhatToKeep& keep) {
   StudySources sources;
-  sources.log.keepExamStamps = keepExamStamps;
+  sources.log.keepExamStamps = keep.examStamps;
   sources.logName = logName;
   sources.now = user.now;
   std::vector<PoolShape> shapes;
@@ -67,7 +67,7 @@ StudySources readStudySources(const std::string& logName, bool logGiven,
       err << "pellora-pool: warning: " << failure.what() << "; its runs are shown without it\n";
     }
   }
-  sources.history = readQuestionHistory(user.historyPath, sources.pools, err);
+  sources.history = readQuestionHistory(user.historyPath, sources.pools, err, keep.fit);
   // A directory where nothing was practised yet has no log, and runs on drill pools keep their
   // logs elsewhere: no log there is no run there. A log named on the command line must be there.
   if (!logGiven && !fileExists(logName)) return sources;
@@ -78,7 +78,7 @@ StudySources readStudySources(const std::string& logName, bool logGiven,
     for (const PoolShape& shape : shapes) {
       if (shape.element == element) exam = isExam(run, shape);
     }
-    noteRun(sources.log, run, element, exam, keepRuns);
+    noteRun(sources.log, run, element, exam, keep.runs);
   };
   std::size_t lineCount = 0;
   const std::vector<LogWarning> warnings = scanLog(logName, fold, lineCount);
@@ -114,20 +114,17 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir) {
 }
 
 StudySources readDirectory(const std::vector<std::string>& names, const std::string* logOption,
-                           const UserState& user, std::ostream& err, std::size_t keepRuns,
-                           bool keepExamStamps) {
+                           const UserState& user, std::ostream& err, const WhatToKeep& keep) {
   const std::string dir = names.empty() ? "." : names.front();
   const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
-  return readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keepRuns,
-                          keepExamStamps);
+  return readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keep);
 }
 
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
-                                                 std::ostream& err, std::size_t keepRuns,
-                                                 bool keepExamStamps) {
-  StudySources sources = readDirectory(names, logOption, user, err, keepRuns, keepExamStamps);
+                                                 std::ostream& err, const WhatToKeep& keep) {
+  StudySources sources = readDirectory(names, logOption, user, err, keep);
   if (sources.log.runs == 0 && sources.history.answers == 0) {
     if (fileExists(sources.logName)) {
       out << sources.logName << " holds no usable record of a run yet.\n";

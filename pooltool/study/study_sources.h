@@ -30,20 +30,26 @@ struct StudySources {
   const ElementRuns& runsOf(const Element& element) const;
 };
 
+// What a command keeps of what it reads beyond the counts: the whole of the log's last
+// `runs` runs (and of each element's), the stamp of every exam, and the student's fit.
+struct WhatToKeep {
+  std::size_t runs = 0;
+  bool examStamps = false;
+  bool fit = false;
+};
+
 struct PoolToRead {
   const Element* element;
   std::string name;
 };
 
-// Reads the pools, the answer history, then the log, keeping the whole of its last `keepRuns`
-// runs (and of each element's), and the stamp of every exam for `keepExamStamps`. A pool that
+// Reads the pools, the answer history, then the log, keeping what `keep` asks for. A pool that
 // cannot be read is named on `err` and left out; a log that cannot be read is a Failure, unless
 // `logGiven` is false, the log is not there and the history has answers for the pools. Warnings go
 // to `err` as well.
 StudySources readStudySources(const std::string& logName, bool logGiven,
                               const std::vector<PoolToRead>& pools, const UserState& user,
-                              std::ostream& err, std::size_t keepRuns = 0,
-                              bool keepExamStamps = false);
+                              std::ostream& err, const WhatToKeep& keep = {});
 
 // The three pools of `dir` that are present.
 std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
@@ -51,15 +57,13 @@ std::vector<PoolToRead> poolsInDirectory(const std::string& dir);
 // The pools of DIR, the command's one name (default: the current directory), and its log or the
 // one --log names.
 StudySources readDirectory(const std::vector<std::string>& names, const std::string* logOption,
-                           const UserState& user, std::ostream& err, std::size_t keepRuns = 0,
-                           bool keepExamStamps = false);
+                           const UserState& user, std::ostream& err, const WhatToKeep& keep = {});
 
 // For progress and review: as readDirectory, and nothing when neither the log nor the history
 // holds anything of the pools, which is said on `out`.
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,
                                                  const std::string* logOption,
                                                  const UserState& user, std::ostream& out,
-                                                 std::ostream& err, std::size_t keepRuns = 0,
-                                                 bool keepExamStamps = false);
+                                                 std::ostream& err, const WhatToKeep& keep = {});
 
 }  // namespace pellora::pooltool

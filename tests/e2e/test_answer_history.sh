@@ -50,8 +50,8 @@ SCRIPT
   new_pane 80 "$rows" "bash $WORK/tool.sh"
 }
 
-# Read back without a log: the history alone; in 25 rows it fits, no pager.
-PAGER_WORDS="PAGER='sed s/^/paged:/'" run_tool 25 progress
+# Read back without a log: the history alone; in 40 rows it fits, no pager.
+PAGER_WORDS="PAGER='sed s/^/paged:/'" run_tool 40 progress
 wait_for "Readiness:" || finish
 expect_eq "$(wait_for_exit "$dir")" "0" "exit status of progress"
 screen_has "2 of 30 seen, 1 known now" || fail "the history not read back: $(screen_text)"
@@ -59,7 +59,7 @@ screen_has "paged:" && fail "output that fits went through the pager"
 
 # In 12 rows it does not: through $PAGER, and by default through less, which waits for q.
 PAGER_WORDS="PAGER='sed s/^/paged:/'" run_tool 12 progress
-wait_for "paged:  Readiness:" || finish
+wait_for "paged:  Study next:" || finish
 expect_eq "$(wait_for_exit "$dir")" "0" "exit status of progress through PAGER"
 
 # A pager that is not installed: the shell says so, and the report is shown as it stands.

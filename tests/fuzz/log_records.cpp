@@ -11,7 +11,7 @@
 #include "formats/grade.h"
 #include "formats/log_record.h"
 #include "fuzz_check.h"
-#include "pooltool/study/readiness.h"
+#include "pooltool/study/pass_chance.h"
 
 using pellora::fuzz::require;
 

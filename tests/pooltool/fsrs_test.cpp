@@ -45,6 +45,8 @@ TEST(Fsrs, EachAnswerMovesStabilityAndDifficultyAsTheFormulasSay) {
       // Same day: S' = S e^(w17 (G - 3 + w18)) S^-w19.
       {"wrong, wrong the same day", {{false, 100}, {false, 100}}, 0.083356717, 8.806304469},
       {"wrong, right the same day", {{false, 100}, {true, 100}}, 0.246689188, 6.402115069},
+      // S e^(w17 w18) S^-w19 = 2.2938 is below S: a same-day Good keeps at least S.
+      {"right, right the same day", {{true, 100}, {true, 100}}, 2.3065, 2.111214236},
   };
   for (const StepCase& c : cases) {
     FsrsCard card;
@@ -55,11 +57,15 @@ TEST(Fsrs, EachAnswerMovesStabilityAndDifficultyAsTheFormulasSay) {
   }
 }
 
-TEST(Fsrs, DueAfterTheIntervalFromTheLastAnswer) {
+TEST(Fsrs, DueAfterTheIntervalFromTheLastAnswerAndAMissTheSameDay) {
   FsrsCard card;
   fsrsAnswer(card, true, 100);
   fsrsAnswer(card, true, 103);
   EXPECT_EQ(fsrsDueDay(card), 117);
+  fsrsAnswer(card, false, 110);
+  EXPECT_EQ(fsrsDueDay(card), 110);
+  fsrsAnswer(card, true, 110);
+  EXPECT_GT(fsrsDueDay(card), 110);
 }
 
 }  // namespace

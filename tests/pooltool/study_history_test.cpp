@@ -76,11 +76,12 @@ TEST_F(StudyHistory, ProgressShowsSeenKnownAndDueAndEachSubelementsRecentRate) {
     std::vector<std::string> parts;
   };
   const std::vector<Case> cases = {
-      // The same day: the three right answers are known, nothing is due before tomorrow.
+      // The same day: the three right answers are known, and the two misses are due again.
       {"2001-03-15T18:00:00",
-       {"  Questions: 5 of 30 seen, 3 known now, 0 due today\n",
+       {"  Questions: 5 of 30 seen, 3 known now, 2 due today\n",
         "    T1    60%  of 5     STATION RULES AND LICENCES", "    T2      -           ON THE AIR",
-        "  Readiness: ", "missed at "}},
+        "  Readiness: ", "    likely ", "  Misses expected at the next exam, per subelement\n",
+        "    T1   ", " of 4", "missed at "}},
       // A day on the misses are due; two days on the right answers too, which are still known
       // (a stability of 2.3 days), and a day after that they are no longer known.
       {"2001-03-16T09:00:00", {"  Questions: 5 of 30 seen, 3 known now, 2 due today\n"}},
@@ -108,16 +109,31 @@ TEST_F(StudyHistory, ProgressAsJsonIsOneObjectWithAnElementsArray) {
                "\", \"questions\": 30, \"seen\": 5, \"known\": 3, \"due\": 2, \"readiness\": 0.",
            std::string("\"readiness_from\": \"history\", \"most_misses_to_pass\": 2, \"runs\": 1, "
                        "\"exams\": 0, \"answers\": 5, \"subelements\": [{\"subelement\": \"T1\", "
-                       "\"answers\": 5, \"right\": 3, \"rate\": 0.6000}, {\"subelement\": \"T2\", "
-                       "\"answers\": 0, \"right\": 0, \"rate\": null}"),
+                       "\"answers\": 5, \"right\": 3, \"rate\": 0.6000, \"exam_questions\": 4, "
+                       "\"expected_misses\": 1."),
+           std::string("{\"subelement\": \"T2\", \"answers\": 0, \"right\": 0, \"rate\": null, "
+                       "\"exam_questions\": 1, \"expected_misses\": 0."),
            std::string("{\"element\": 3, \"name\": \"General\", \"pool\": null, \"questions\": "
                        "null, \"seen\": 0, \"known\": 0, \"due\": 0, \"readiness\": null"),
            std::string("\"element\": 4, "),
        }) {
     EXPECT_TRUE(contains(json, part)) << part << "\n" << json;
   }
+  // The range holds the point.
+  const auto value = [&](const std::string& name) {
+    const std::size_t at = json.find("\"" + name + "\": ");
+    return at == std::string::npos ? -1.0 : std::stod(json.substr(at + name.size() + 4));
+  };
+  EXPECT_LE(value("readiness_low"), value("readiness"));
+  EXPECT_GE(value("readiness_high"), value("readiness"));
+  EXPECT_GE(value("readiness_low"), 0);
+  for (const char* part : {"\"backtest\": {\"exams\": 0, "
+                           "\"mean_chance\": null, \"passed\": 0, \"brier\": null}",
+                           "\"fit\": {\"feedback_teaches\": 0."}) {
+    EXPECT_TRUE(contains(json, part)) << part << "\n" << json;
+  }
   EXPECT_EQ(json.find('\n'), json.size() - 1);
-  EXPECT_TRUE(json.ends_with("]}]}\n")) << json;
+  EXPECT_TRUE(json.ends_with("\"fit\": null}]}\n")) << json;
 }
 
 // Read a block at a time, a long history counts every line, those across a block's end too.
@@ -240,11 +256,13 @@ TEST_F(StudyHistory, DrillPoolsOfWhatIsDueOrUnseenAreAskedByTheProgram) {
   };
   const std::vector<Case> cases = {
       // Due a day on: the two misses, then with the right answers the longest overdue first.
+      {{"--due"}, "2001-03-15T18:00:00", {"T1A02", "T1A05"}},
       {{"--due"}, "2001-03-16T09:00:00", {"T1A02", "T1A05"}},
       {{"--due", "--limit", "1"}, "2001-03-16T09:00:00", {"T1A02"}},
       {{"--due"}, "2001-03-18T09:00:00", {"T1A02", "T1A05", "T1A01", "T1A03", "T1A04"}},
       {{"--unseen", "--limit", "4"}, "2001-03-15T18:00:00", {"T1B01", "T1B02", "T1B03", "T1C01"}},
   };
+  const std::string history = dir.read("history.tsv");
   int n = 0;
   for (const Case& c : cases) {
     const std::filesystem::path out = dir.path() / ("drill" + std::to_string(++n));
@@ -260,6 +278,9 @@ TEST_F(StudyHistory, DrillPoolsOfWhatIsDueOrUnseenAreAskedByTheProgram) {
     keys += "\r";
     EXPECT_EQ(askedIn(practise(out, keys)), c.asked) << result.out;
   }
+  // Answered right again the same day, the misses are no longer due that day.
+  dir.write("history.tsv", history);
+  practise(dir.path(), "1\rB\rD\rA\rC\rA\rX\r\r");
   const Output none =
       run({"drill", "--due", (dir.path() / "tech.txt").string(), (dir.path() / "none").string()},
           "2001-03-15T18:00:00");
