@@ -17,6 +17,7 @@
 #include "devices/system/system_calls.h"
 #include "formats/answer_history.h"
 #include "pool/figure_file.h"
+#include "practice/command_line.h"
 #include "practice/run_state.h"
 #include "terminal/keyboard/tty_terminal.h"
 #include "terminal/picture/terminal_replies.h"
@@ -36,44 +37,35 @@ std::string usage(bool withSpooler) {
   const std::string spoolerNote =
       withSpooler ? ""
                   : "This build has no print spooler (libcups): the ports are device paths only.\n";
-  return std::string(
-             "Usage: pellora [--help | --version]\n"
-             "\n"
-             "A study program for the US amateur radio licence examinations (the FCC\n"
-             "question pools of elements 2, 3 and 4). Start it in the directory that holds\n"
-             "the pool files: it draws an 80 x 25 colour screen and offers practice runs,\n"
-             "practice exams and printed exams.\n"
-             "\n"
-             "Files, in the current directory (letter case does not matter):\n"
-             "  tech.txt, GENERAL.txt, extra.txt  the pools of elements 2, 3 and 4 (read)\n"
-             "  PELLORA.LOG                       one record per practice run (appended)\n"
-             "  PQhhmmss.TXT                      a printed exam written to a file (created)\n"
-             "  figures/T-1.png                   a figure a question cites, shown beside\n"
-             "                                    the screen where the terminal can (read)\n"
-             "Every answer is appended to the answer history: $PELLORA_HISTORY, else\n"
-             "$XDG_STATE_HOME/pellora/history.tsv, else ~/.local/state/pellora/history.tsv.\n"
-             "Printer ports, chosen in the environment:\n"
-             "  PELLORA_LPT1  where option 1 of the print menu prints: the name of a printer\n"
-             "                queue (lpstat -e lists them) or a device path beginning with /.\n"
-             "                Unset: ") +
+  return std::string(pellora::kSynopsis) +
+         "\n"
+         "A study program for the US amateur radio licence examinations (the FCC\n"
+         "question pools of elements 2, 3 and 4). Start it in the directory that holds\n"
+         "the pool files: it draws an 80 x 25 colour screen and offers practice runs,\n"
+         "practice exams and printed exams.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help  this text, on standard output\n"
+         "  --version   the version\n"
+         "\n"
+         "Files, in the current directory (letter case does not matter):\n"
+         "  tech.txt, GENERAL.txt, extra.txt  the pools of elements 2, 3 and 4 (read)\n"
+         "  PELLORA.LOG                       one record per practice run (appended)\n"
+         "  PQhhmmss.TXT                      a printed exam written to a file (created)\n"
+         "  figures/T-1.png                   a figure a question cites, shown beside\n"
+         "                                    the screen where the terminal can (read)\n"
+         "Every answer is appended to the answer history: $PELLORA_HISTORY, else\n"
+         "$XDG_STATE_HOME/pellora/history.tsv, else ~/.local/state/pellora/history.tsv.\n"
+         "Printer ports, chosen in the environment:\n"
+         "  PELLORA_LPT1  where option 1 of the print menu prints: the name of a printer\n"
+         "                queue (lpstat -e lists them) or a device path beginning with /.\n"
+         "                Unset: " +
          PELLORA_LPT1_DEVICE +
          (withSpooler ? " when it exists, otherwise the default printer.\n" : ".\n") +
          "  PELLORA_LPT2  the same for option 2. Unset: " + PELLORA_LPT2_DEVICE + ".\n" +
          spoolerNote +
          "\n"
          "More in the manual page: man pellora\n";
-}
-
-// --help and --version answer on standard output and leave the terminal alone; every other
-// argument is passed over. The first of the two that is given wins.
-const char* answerFor(int argc, char** argv, bool withSpooler) {
-  static const std::string help = usage(withSpooler);
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument(argv[i]);
-    if (argument == "--help") return help.c_str();
-    if (argument == "--version") return "pellora " PELLORA_VERSION "\n";
-  }
-  return nullptr;
 }
 
 // The answer to --help or --version, which must reach standard output whole: an answer lost (a
@@ -127,7 +119,18 @@ void endBySignal(int signal) {
 int main(int argc, char** argv) {
   pellora::keepStandardDescriptorsTaken();
   const std::unique_ptr<pellora::Spooler> spooler = pellora::systemSpooler();
-  if (const char* text = answerFor(argc, argv, spooler != nullptr)) return answer(text);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const pellora::CommandLine line = pellora::readCommandLine(arguments);
+  // A command line that cannot be followed, --help and --version: answered without the terminal.
+  if (line.unknown) {
+    [[maybe_unused]] const int ignored =
+        pellora::writeAll(STDERR_FILENO, pellora::usageErrorText(*line.unknown));
+    return pellora::kUsageError;
+  }
+  if (line.answer == pellora::CommandLine::Answer::Help) return answer(usage(spooler != nullptr));
+  if (line.answer == pellora::CommandLine::Answer::Version) {
+    return answer("pellora " PELLORA_VERSION "\n");
+  }
   const pellora::TtySetup setup = pellora::detectTty();
   if (screenCannotBeDrawn(setup)) {
     [[maybe_unused]] const int ignored = pellora::writeAll(

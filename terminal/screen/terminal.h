@@ -17,10 +17,13 @@ inline constexpr std::string_view kTerminalStart = "\x1b[?7l\x1b[?25l\x1b[r";
 // The terminal given back at every end: colours, scroll region, autowrap, cursor shape and
 // visibility as the terminal's defaults. Resetting the scroll region homes the cursor on most
 // terminals, so the cursor is saved around it: the last screen stays, the shell goes on below.
+// From the cursor on the cells are erased in the terminal's own colours: a clear had filled them
+// with the screen's blue (the whole terminal, where it is larger than the screen), and what the
+// shell writes there next must not stand in it.
 inline constexpr std::string_view kTerminalRestore =
     "\x1b[0m\x1b"
     "7\x1b[r\x1b"
-    "8\x1b[?7h\x1b[0 q\x1b[?25h";
+    "8\x1b[J\x1b[?7h\x1b[0 q\x1b[?25h";
 
 enum class InputStatus {
   Bytes,    // at least one byte was appended

@@ -65,7 +65,8 @@ screen_has "Options" && fail "the screen drawn with TERM=dumb"
 expect_sane_terminal "$dir"
 
 # --help and --version: on standard output, status 0, no screen sequence, the modes untouched.
-for case in "--help|Usage: pellora" "--version|pellora 2.3" "--version --help|pellora 2.3"; do
+for case in "--help|Usage: pellora" "-h|Usage: pellora" "--version|pellora 2.3" \
+  "--version --help|pellora 2.3"; do
   REDIRECT="${case%%|*} > answer.txt" start_pellora "$dir"
   expect_eq "$(wait_for_exit "$dir")" "0" "exit status of ${case%%|*}"
   head -1 "$dir/answer.txt" | grep -qF "${case#*|}" || fail "${case%%|*}: $(head -1 "$dir/answer.txt")"
@@ -77,6 +78,17 @@ wait_for_exit "$dir" >/dev/null
 for text in tech.txt GENERAL.txt extra.txt PELLORA.LOG PQhhmmss.TXT history.tsv PELLORA_HISTORY \
   PELLORA_LPT1 PELLORA_LPT2 "man pellora"; do
   grep -qF "$text" "$dir/answer.txt" || fail "--help does not name $text"
+done
+
+# An argument that is no option: a usage error on standard error, status 2, the screen not drawn.
+for case in "--no-such-option|unknown option --no-such-option" "tech.txt|unexpected argument tech.txt"; do
+  REDIRECT="${case%%|*} > answer.txt 2> error.txt" start_pellora "$dir"
+  expect_eq "$(wait_for_exit "$dir")" "2" "exit status of ${case%%|*}"
+  expect_eq "$(head -1 "$dir/error.txt")" "pellora: ${case#*|}" "the usage error of ${case%%|*}"
+  grep -qF "Usage: pellora" "$dir/error.txt" || fail "no usage after the error of ${case%%|*}"
+  [ -s "$dir/answer.txt" ] && fail "${case%%|*} wrote to standard output"
+  screen_has "Options" && fail "the screen drawn for ${case%%|*}"
+  expect_sane_terminal "$dir"
 done
 
 finish

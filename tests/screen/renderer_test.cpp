@@ -52,6 +52,19 @@ void expectShowsText(const VtModel& terminal, Console console) {
   expectShows(cellsOnly, console);
 }
 
+// At the end of the session: the cells before the cursor as the screen left them, the cells from
+// the cursor on, where the shell goes on, blank in the terminal's own colours.
+void expectLastScreenAboveTheCursor(const VtModel& terminal, Console console) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (row > console.cursorRow || (row == console.cursorRow && column >= console.cursorColumn)) {
+        console.grid[row - 1][column - 1] = Cell{32, 0};
+      }
+    }
+  }
+  expectShowsText(terminal, console);
+}
+
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override { terminal.feed(kTerminalStart); }
@@ -283,8 +296,21 @@ TEST_F(RendererTest, FinalUpdateAndRestoreLeaveTheCursorBelowTheLastScreen) {
   EXPECT_EQ(terminal.bottom, 25);
   EXPECT_EQ(terminal.row, console.cursorRow);
   EXPECT_EQ(terminal.column, console.cursorColumn);
-  expectShowsText(terminal, console);
+  expectLastScreenAboveTheCursor(terminal, console);
   EXPECT_EQ(kTerminalRestore.rfind("\x1b[0m", 0), 0u);
+}
+
+// The screen cleared in blue at the end (the main menu's way out): everything is in the
+// terminal's own colours again, so that what the shell writes next is too.
+TEST_F(RendererTest, RestoreAfterAClearInBlueLeavesTheTerminalsOwnColours) {
+  drawQuestionScreen();
+  update();
+  clearScreen(console);
+  terminal.feed(renderer.finalUpdate(console));
+  terminal.feed(kTerminalRestore);
+  expectLastScreenAboveTheCursor(terminal, console);
+  terminal.feed("$ ");
+  EXPECT_EQ(terminal.attr, 7) << "the shell's prompt in the terminal's own colours";
 }
 
 // Bytes near the least possible: text, one move per run, a colour change per attribute change.

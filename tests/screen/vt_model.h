@@ -150,12 +150,13 @@ class VtModel {
     }
   }
 
-  // mode 2 the whole screen, 1 from its start to the cursor
+  // mode 2 the whole screen, 1 from its start to the cursor, 0 from the cursor to its end
   void erase(int mode) {
-    ASSERT_TRUE(mode == 1 || mode == 2) << "erase below is never used";
+    ASSERT_TRUE(mode >= 0 && mode <= 2);
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
         if (mode == 1 && (r > row || (r == row && c > column))) continue;
+        if (mode == 0 && (r < row || (r == row && c < column))) continue;
         cells[r - 1][c - 1] = Cell{32, blankAttr()};
       }
     }
