@@ -56,8 +56,10 @@ std::string locationText(const std::source_location& where) {
 }
 
 std::string reasonOf(const RunError& error) {
-  return error.systemError != 0 ? std::string(std::strerror(error.systemError))
-                                : std::string(errorInfo(error.kind).message);
+  std::string reason = error.systemError != 0 ? std::string(std::strerror(error.systemError))
+                                              : std::string(errorInfo(error.kind).message);
+  if (!error.detail.empty()) reason += ": " + error.detail;
+  return reason;
 }
 
 }  // namespace pellora

@@ -46,10 +46,12 @@ struct RunError {
   std::source_location where;  // where the failing operation was called
   std::string subject{};       // the file or device that failed, as the program named it; or ""
   int systemError = 0;         // the system's errno behind the error, 0 when it gave none
+  // What the device itself said of the failure, in its own words ("the queue is paused"); or "".
+  std::string detail{};
 };
 
 // Why `error` happened, in a line of text: the system's own reason where it gave one, else the
-// error table's message.
+// error table's message; then what the device said, after a colon.
 std::string reasonOf(const RunError& error);
 
 [[noreturn]] void raise(ErrorKind kind,

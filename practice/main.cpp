@@ -170,9 +170,9 @@ int main(int argc, char** argv) {
     figuresLeftOut = io.pictures.leftOut();
     endSignal = terminal.endSignal();
   }  // the terminal is given back here
-  if (!ending.errorLine.empty()) {
-    // A failure is passed over: there is nowhere left to report it to.
-    [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, ending.errorLine);
+  // A failure is passed over: there is nowhere left to report it to.
+  for (const std::string& lines : {ending.errorLine, ending.warnings}) {
+    [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, lines);
   }
   if (const std::string warning = pellora::historyWarning(history); !warning.empty()) {
     [[maybe_unused]] const int ignored = pellora::writeAll(STDERR_FILENO, warning);

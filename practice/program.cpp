@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <source_location>
+#include <string>
 
 #include "ground/numbers.h"
 #include "practice/error_stop.h"
@@ -64,6 +65,7 @@ ProgramExit runProgram(Platform& platform) {
     stopAfterBreak(run.io, run.channels, run.streams, reason);
   }
   finishScreen(run.io);
+  for (const std::string& warning : run.channels.warnings) ending.warnings += warning;
   return ending;
 }
 

@@ -59,7 +59,8 @@ struct Run {
 // How the program ended.
 struct ProgramExit {
   int status = 0;
-  std::string errorLine;  // for standard error once the terminal is given back; "" for none
+  std::string errorLine;      // for standard error once the terminal is given back; "" for none
+  std::string warnings = {};  // lines for standard error after it: what a printed exam left out
 };
 
 // The whole program: start-up, the menu, one activity, the end.

@@ -1,6 +1,7 @@
 // The printed exam: one drawn question per group, then the answer key; then the program ends.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <source_location>
@@ -45,11 +46,34 @@ void noteFigures(PrintedExam& exam, const QuestionRecord& record) {
   }
 }
 
+// A figure's file past this size is no picture to print: the job would carry it whole (a sparse
+// file of gigabytes reads as that many zeros).
+constexpr std::uintmax_t kPrintedFigureByteLimit = 32 * 1024 * 1024;
+
+void warnLeftOut(ChannelTable& channels, const std::filesystem::path& file, std::string_view why,
+                 std::string_view figure) {
+  channels.warnings.push_back("pellora: " + file.string() + ": " + std::string(why) + ": figure " +
+                              std::string(figure) + " left out of the printed exam\n");
+}
+
 // After the key, the picture of every cited figure that the pool has beside it, each on a page
-// of its own. A figure without a file is left out: the exam's text still names it.
+// of its own. A figure without a file, or with one too large to be a picture, is left out with a
+// word once the terminal is given back: the exam's text still names it.
 void addFigurePictures(ChannelTable& channels, const PrintedExam& exam, std::string_view poolFile) {
   for (const std::string& figure : exam.figures) {
-    if (std::optional<std::filesystem::path> file = figureFile(poolFile, figure)) {
+    std::optional<std::filesystem::path> file = figureFile(poolFile, figure);
+    if (!file) {
+      warnLeftOut(channels, figurePlace(poolFile, figure), "No such file or directory", figure);
+      continue;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*file, error);
+    if (error) {
+      warnLeftOut(channels, *file, error.message(), figure);
+    } else if (size > kPrintedFigureByteLimit) {
+      warnLeftOut(channels, *file,
+                  "larger than " + std::to_string(kPrintedFigureByteLimit >> 20) + " MB", figure);
+    } else {
       addPicture(channels, kExamChannel, std::move(*file));
     }
   }

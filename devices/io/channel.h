@@ -95,6 +95,7 @@ struct Channel {
   // A port on the print spooler: the signals that would end the program at once are held while
   // its job lasts; the job goes first (members end in reverse order), cancelled unless finished.
   EndingHold endingHeld;
+  std::string port;  // "LPT1": what the spooler's messages call it
   std::unique_ptr<SpoolerJob> job;
   std::vector<std::filesystem::path> pictures;  // printed after the job's text
 };
@@ -229,14 +230,15 @@ std::optional<FileFailure> seekLogicalEnd(Channel& channel, off_t size);
 
 // Where `route` goes now: its device or its queue on the spooler.
 PortTarget portTarget(const PortRoute& route);
-// An open port on `target` of `route`; raises the port's failure where it cannot be opened:
-// "Device unavailable" for a missing device, queue or spooler.
-Channel openPort(const PortRoute& route, PortTarget target, ChannelTable& table,
-                 const std::source_location& where);
-// What the errors of the port name: its device path, or its queue on the spooler.
-std::string portName(const PortRoute& route, PortTarget target);
-// Ends the job of a port on the spooler: it is printed. Raises the spooler's refusal.
-void finishPort(Channel& channel, const std::source_location& where);
+// An open port `port` ("LPT1") on `target` of `route`; raises the port's failure where it cannot
+// be opened: "Device unavailable" for a missing device, queue or spooler.
+Channel openPort(const PortRoute& route, PortTarget target, std::string_view port,
+                 ChannelTable& table, const std::source_location& where);
+// What the errors of the port name: its device path, or the port and its queue on the spooler.
+std::string portName(const PortRoute& route, PortTarget target, std::string_view port);
+// Ends the job of a port on the spooler: it is printed. Raises the spooler's refusal; a wait
+// given up because the program is ending ends it as a break.
+void finishPort(Channel& channel, ChannelTable& table, const std::source_location& where);
 // Sends `bytes` one at a time, each within the printer timeout, or hands them to the port's job;
 // the screen is shown before the first. A signal that asks the program to end meanwhile ends the
 // wait as a break.

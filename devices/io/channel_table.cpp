@@ -255,10 +255,12 @@ void openChannel(ChannelTable& table, std::string_view name, int number, Channel
     const PortRoute& route = sorted.port == 1 ? table.printers.lpt1 : table.printers.lpt2;
     // Decided once: what the port is named by is what it opens.
     const PortTarget target = portTarget(route);
-    const std::string port = portName(route, target);
-    auto channel = naming(
-        port, [&] { return std::make_unique<Channel>(openPort(route, target, table, where)); });
-    channel->name = port;
+    const std::string label = "LPT" + std::to_string(sorted.port);
+    const std::string port = portName(route, target, label);
+    auto channel = naming(port, [&] {
+      return std::make_unique<Channel>(openPort(route, target, label, table, where));
+    });
+    if (channel->name.empty()) channel->name = port;
     table.open[number] = std::move(channel);
   } else {
     naming(name, [&] { openDiskFile(table, name, number, mode, where); });
@@ -304,7 +306,7 @@ void closeChannel(ChannelTable& table, int number, std::source_location where) {
   // The number is free whatever happens below.
   const std::unique_ptr<Channel> channel = std::move(table.open[number]);
   if (channel->isPort) {
-    naming(channel->name, [&] { finishPort(*channel, where); });
+    naming(channel->name, [&] { finishPort(*channel, table, where); });
     return;
   }
   if (channel->mode == ChannelMode::Read) return;

@@ -9,6 +9,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/spooler/printer_routes.h"
 #include "formats/text_file.h"
@@ -82,6 +83,9 @@ class ChannelTable {
   std::function<void(bool)> holdEndingSignals;
   // What a job on the print spooler is called in its queue.
   std::string jobTitle = "Pellora exam";
+  // Lines for standard error, said once the terminal is given back: what a printed exam left out
+  // (a figure, all figures on a queue that cannot print them), a job that could not be cancelled.
+  std::vector<std::string> warnings;
   std::array<std::unique_ptr<Channel>, 256> open;  // index = channel number; 0 unused
 };
 

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 
 #include "devices/io/channel.h"
 #include "devices/io/file_errors.h"
@@ -74,29 +78,48 @@ Channel openDevice(const std::string& path, const std::source_location& where) {
   return Channel(ChannelMode::Write, true, std::move(fd));
 }
 
-// A queue of the spooler: the job starts at the open, so that a queue that is missing, stopped
-// or out of paper is reported right after "Please wait", where a missing port is.
-Channel openSpoolerQueue(const std::string& queue, ChannelTable& table,
-                         const std::source_location& where) {
-  Spooler* spooler = table.printers.spooler;
-  if (spooler == nullptr) raise(ErrorKind::DeviceUnavailable, where);
-  Channel channel(ChannelMode::Write, true, FileDescriptor());
-  // Held from before the job exists, so that no signal falls between its start and the hold.
-  channel.endingHeld = EndingHold(table.holdEndingSignals);
-  const EndSignal& endSignal = table.endSignal;
-  JobStart started = spooler->startJob({queue, table.jobTitle, table.printers.timeout,
-                                        [&endSignal] { return endAsked(endSignal); }});
-  if (!started.job) raise(started.failure, where);
-  channel.job = std::move(started.job);
-  return channel;
-}
-
-// A signal that asked for the end while a job lasts ends the program at the job's next write,
-// through the stop that cancels the job.
+// A signal that asked for the end while a job lasts ends the program as a break, also when it
+// cut a wait on the spooler short.
 void endIfAsked(const EndSignal& endSignal) {
   if (const int signal = endSignal ? endSignal() : 0; signal != 0) {
     throw KeyboardBreak{signal};
   }
+}
+
+// The spooler's failure as the port's: the screen shows the port's message, the line on standard
+// error also the queue and what the spooler said.
+[[noreturn]] void raiseSpoolerFailure(const SpoolerFailure& failure, std::string_view port,
+                                      const std::source_location& where) {
+  throw RunError{failure.kind, where, spoolerPortName(port, failure.queue), 0, failure.why};
+}
+
+// A queue of the spooler: the job starts at the open, so that a queue that is missing, stopped
+// or out of paper is reported right after "Please wait", where a missing port is.
+Channel openSpoolerQueue(const std::string& queue, std::string_view port, ChannelTable& table,
+                         const std::source_location& where) {
+  Spooler* spooler = table.printers.spooler;
+  if (spooler == nullptr) raise(ErrorKind::DeviceUnavailable, where);
+  // The screen is up to date before the spooler may keep the program waiting.
+  table.screen.now();
+  Channel channel(ChannelMode::Write, true, FileDescriptor());
+  // Held from before the job exists, so that no signal falls between its start and the hold.
+  channel.endingHeld = EndingHold(table.holdEndingSignals);
+  const EndSignal& endSignal = table.endSignal;
+  JobStart started = spooler->startJob(
+      {.queue = queue,
+       .title = table.jobTitle,
+       .timeout = table.printers.timeout,
+       .stopWaiting = [&endSignal] { return endAsked(endSignal); },
+       .port = std::string(port),
+       .note = [&table](std::string line) { table.warnings.push_back(std::move(line)); }});
+  endIfAsked(table.endSignal);
+  if (const SpoolerFailure* failure = std::get_if<SpoolerFailure>(&started)) {
+    raiseSpoolerFailure(*failure, port, where);
+  }
+  channel.job = std::move(std::get<std::unique_ptr<SpoolerJob>>(started));
+  channel.port = std::string(port);
+  channel.name = spoolerPortName(port, channel.job->queue());
+  return channel;
 }
 
 bool deviceExists(const std::string& path) {
@@ -110,21 +133,22 @@ PortTarget portTarget(const PortRoute& route) {
   return portTargetOf(route, deviceExists(route.device));
 }
 
-Channel openPort(const PortRoute& route, PortTarget target, ChannelTable& table,
-                 const std::source_location& where) {
-  if (target == PortTarget::Spooler) return openSpoolerQueue(*route.queue, table, where);
+Channel openPort(const PortRoute& route, PortTarget target, std::string_view port,
+                 ChannelTable& table, const std::source_location& where) {
+  if (target == PortTarget::Spooler) return openSpoolerQueue(*route.queue, port, table, where);
   return openDevice(route.device, where);
 }
 
-std::string portName(const PortRoute& route, PortTarget target) {
+std::string portName(const PortRoute& route, PortTarget target, std::string_view port) {
   if (target == PortTarget::Device) return route.device;
-  return route.queue->empty() ? "the default printer" : *route.queue;
+  return spoolerPortName(port, *route.queue);
 }
 
-void finishPort(Channel& channel, const std::source_location& where) {
+void finishPort(Channel& channel, ChannelTable& table, const std::source_location& where) {
   if (!channel.job) return;  // a device: the close sends nothing
-  const std::optional<ErrorKind> failed = channel.job->finish(channel.pictures);
-  if (failed) raise(*failed, where);
+  const std::optional<SpoolerFailure> failed = channel.job->finish(channel.pictures);
+  endIfAsked(table.endSignal);  // a wait given up because the program is ending
+  if (failed) raiseSpoolerFailure(*failed, channel.port, where);
 }
 
 void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
@@ -134,9 +158,9 @@ void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
   channel.sentToPort = true;
   if (channel.job) {
     endIfAsked(table.endSignal);
-    const std::optional<ErrorKind> failed = channel.job->write(bytes);
+    const std::optional<SpoolerFailure> failed = channel.job->write(bytes);
     endIfAsked(table.endSignal);  // a write given up because the program is ending
-    if (failed) raise(*failed, where);
+    if (failed) raiseSpoolerFailure(*failed, channel.port, where);
     for (const char byte : bytes) countPortColumn(channel, static_cast<std::uint8_t>(byte));
     return;
   }

@@ -31,6 +31,14 @@ std::optional<CupsLibrary> load() {
           bindFunction(library, "cupsCancelDestJob", cups.cancelDestJob),
           bindFunction(library, "cupsCloseDestJob", cups.closeDestJob),
           bindFunction(library, "cupsCheckDestSupported", cups.checkDestSupported),
+          bindFunction(library, "cupsLastError", cups.lastError),
+          bindFunction(library, "cupsLastErrorString", cups.lastErrorString),
+          bindFunction(library, "cupsUser", cups.user),
+          bindFunction(library, "ippNewRequest", cups.newRequest),
+          bindFunction(library, "ippAddString", cups.addString),
+          bindFunction(library, "ippAddInteger", cups.addInteger),
+          bindFunction(library, "cupsDoRequest", cups.doRequest),
+          bindFunction(library, "ippDelete", cups.deleteIpp),
       })) {
     return std::nullopt;
   }

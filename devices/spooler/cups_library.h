@@ -26,6 +26,14 @@ struct CupsLibrary {
   decltype(&::cupsCancelDestJob) cancelDestJob = nullptr;
   decltype(&::cupsCloseDestJob) closeDestJob = nullptr;
   decltype(&::cupsCheckDestSupported) checkDestSupported = nullptr;
+  decltype(&::cupsLastError) lastError = nullptr;
+  decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+  decltype(&::cupsUser) user = nullptr;
+  decltype(&::ippNewRequest) newRequest = nullptr;
+  decltype(&::ippAddString) addString = nullptr;
+  decltype(&::ippAddInteger) addInteger = nullptr;
+  decltype(&::cupsDoRequest) doRequest = nullptr;
+  decltype(&::ippDelete) deleteIpp = nullptr;
 };
 
 // The library's calls, loaded once and kept for the process; nullptr when it cannot be loaded

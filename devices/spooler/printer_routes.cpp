@@ -1,5 +1,9 @@
 #include "devices/spooler/printer_routes.h"
 
+#include <string>
+
+#include "devices/spooler/spooler.h"
+
 namespace pellora {
 
 PortRoute portRouteFor(const char* setting, std::string_view configuredDevice,
@@ -16,6 +20,12 @@ PortRoute portRouteFor(const char* setting, std::string_view configuredDevice,
 PortTarget portTargetOf(const PortRoute& route, bool deviceExists) {
   if (!route.queue) return PortTarget::Device;
   return !route.device.empty() && deviceExists ? PortTarget::Device : PortTarget::Spooler;
+}
+
+std::string spoolerPortName(std::string_view port, std::string_view queue) {
+  const std::string where =
+      queue.empty() ? std::string("the default printer") : "queue " + std::string(queue);
+  return std::string(port) + " (" + where + ")";
 }
 
 }  // namespace pellora

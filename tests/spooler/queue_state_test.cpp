@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace pellora {
 namespace {
@@ -34,6 +36,37 @@ TEST(QueueState, WhatTheQueueSaysForThePort) {
   for (const StateCase& c : cases) {
     EXPECT_EQ(portFailureOf(c.queue), c.failure)
         << c.queue.state << " " << c.queue.accepting << " " << c.queue.reasons;
+  }
+}
+
+TEST(QueueState, WhyTheQueueTakesNoJobInWords) {
+  const std::pair<QueueState, std::string_view> cases[] = {
+      {{"5", "true", "paused"}, "the queue is paused"},
+      {{"3", "false", "none"}, "the queue is not accepting jobs"},
+      {{"5", "false", "paused"}, "the queue is paused"},
+      // The spooler's own keywords, where they say more than the state.
+      {{"5", "true", "paused,media-empty-error"},
+       "the printer is out of paper (media-empty-error)"},
+      {{"5", "true", "offline-report,paused"}, "the queue is paused (offline-report)"},
+      {{"3", "true", "none"}, "the queue is ready"},
+  };
+  for (const auto& [queue, words] : cases) {
+    EXPECT_EQ(queueTroubleOf(queue), words) << queue.state << " " << queue.reasons;
+  }
+}
+
+// The scheduler's refusals by their IPP status codes.
+TEST(QueueState, ARefusalOfTheSchedulerForThePort) {
+  const std::pair<int, ErrorKind> cases[] = {
+      {0x0506, ErrorKind::DeviceTimeout},      // not accepting jobs: a printer off line
+      {0x0406, ErrorKind::DeviceUnavailable},  // not found
+      {0x0502, ErrorKind::DeviceUnavailable},  // service unavailable
+      {0x0401, ErrorKind::DeviceIoError},      // forbidden
+      {0x040A, ErrorKind::DeviceIoError},      // document format not supported
+      {0x0500, ErrorKind::DeviceIoError},      // internal error
+  };
+  for (const auto& [status, failure] : cases) {
+    EXPECT_EQ(portFailureOfRefusal(status), failure) << std::hex << status;
   }
 }
 

@@ -40,12 +40,37 @@ dir=${DEVICE_URI#capture:}
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$dir/.job-$1" && mv "$dir/.job-$1" "$dir/job-$1"
 )";
 
-// A job of several documents (an exam and its figures) on a raw queue passes through the
-// spooler's gziptoany filter, which hands on what is not compressed as it is; so does this one,
-// which stands in for it where the spooler's filters are not installed.
+// A job of several documents on a raw queue passes through the spooler's gziptoany filter, which
+// hands on what is not compressed as it is; so does this one, which stands in for it where the
+// spooler's filters are not installed, and for the filters of the test's own driver.
 constexpr const char* kPassOn = R"(#!/bin/sh
 exec cat ${6:+"$6"}
 )";
+
+// A driver of the test's own: its filters hand their documents on as they are, so that the job's
+// bytes can be told apart as with a raw queue.
+std::string ppdFor(Driver driver) {
+  std::string filters;
+  if (driver == Driver::Pages) {
+    filters =
+        "*cupsFilter: \"text/plain 0 pellora-pages\"\n"
+        "*cupsFilter: \"image/png 0 pellora-pages\"\n";
+  } else {
+    filters = "*cupsFilter: \"application/octet-stream 0 -\"\n";
+  }
+  return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+         "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test printer\"\n"
+         "*ShortNickName: \"Test printer\"\n*NickName: \"Test printer\"\n"
+         "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
+         "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+         "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n" +
+         filters +
+         "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Letter\n*PageSize Letter: \"\"\n"
+         "*CloseUI: *PageSize\n*DefaultImageableArea: Letter\n"
+         "*ImageableArea Letter: \"0 0 612 792\"\n*DefaultPaperDimension: Letter\n"
+         "*PaperDimension Letter: \"612 792\"\n";
+}
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -129,17 +154,24 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
   if (socket_.size() >= sizeof(sockaddr_un{}.sun_path)) {
     throw std::runtime_error("the build directory is too deep for a unix socket: " + socket_);
   }
-  for (const char* dir :
-       {"conf", "bin/backend", "bin/daemon", "bin/filter", "spool/tmp", "cache", "state", "logs"}) {
+  for (const char* dir : {"conf/ppd", "bin/backend", "bin/daemon", "bin/filter", "spool/tmp",
+                          "cache", "state", "logs"}) {
     fs::create_directories(root_ / dir);
   }
-  for (const QueueSetup& queue : queues) fs::create_directories(root_ / "out" / queue.name);
+  for (const QueueSetup& queue : queues) {
+    fs::create_directories(root_ / "out" / queue.name);
+    if (queue.driver != Driver::Raw) {
+      writeFile(root_ / "conf/ppd" / (queue.name + ".ppd"), ppdFor(queue.driver));
+    }
+  }
   fs::create_symlink(PELLORA_CUPS_EXEC, root_ / "bin/daemon/cups-exec");
   writeFile(root_ / "bin/backend/capture", kBackend);
   // Only its owner may run it: cupsd then runs it as that user, who owns the output directory.
   fs::permissions(root_ / "bin/backend/capture", fs::perms::owner_all);
-  writeFile(root_ / "bin/filter/gziptoany", kPassOn);
-  fs::permissions(root_ / "bin/filter/gziptoany", kAnyoneRuns);
+  for (const char* filter : {"gziptoany", "pellora-pages"}) {
+    writeFile(root_ / "bin/filter" / filter, kPassOn);
+    fs::permissions(root_ / "bin/filter" / filter, kAnyoneRuns);
+  }
 
   const std::string r = root_.string();
   writeFile(root_ / "conf/cups-files.conf",
@@ -197,11 +229,16 @@ PrivateSpooler::~PrivateSpooler() {
   fs::remove_all(root_, ignored);
 }
 
-std::vector<JobSeen> PrivateSpooler::settledJobs(const std::string& queue) const {
+namespace {
+
+// The jobs of `queue` as the spooler at `socket` lists them, by id, until `settled` holds for
+// them or `limit` passes.
+template <typename Settled>
+std::vector<JobSeen> jobsOf(const std::string& socket, const std::string& queue, Settled settled,
+                            SteadyClock::time_point limit) {
   http_t* http =
-      httpConnect2(socket_.c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+      httpConnect2(socket.c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
   if (http == nullptr) throw std::runtime_error("cannot reach the test's cupsd");
-  const auto limit = SteadyClock::now() + kSettleLimit;
   std::vector<JobSeen> seen;
   for (;;) {
     cups_job_t* jobs = nullptr;
@@ -211,16 +248,30 @@ std::vector<JobSeen> PrivateSpooler::settledJobs(const std::string& queue) const
       seen.push_back({jobs[i].id, static_cast<int>(jobs[i].state), jobs[i].title});
     }
     cupsFreeJobs(count, jobs);
-    const bool settled = std::all_of(seen.begin(), seen.end(), [](const JobSeen& job) {
-      return job.state >= IPP_JSTATE_CANCELED;
-    });
-    if (settled || SteadyClock::now() > limit) break;
+    if (settled(seen) || SteadyClock::now() > limit) break;
     std::this_thread::sleep_for(kLookEvery);
   }
   httpClose(http);
   std::sort(seen.begin(), seen.end(),
             [](const JobSeen& a, const JobSeen& b) { return a.id < b.id; });
   return seen;
+}
+
+}  // namespace
+
+std::vector<JobSeen> PrivateSpooler::settledJobs(const std::string& queue) const {
+  return jobsOf(
+      socket_, queue,
+      [](const std::vector<JobSeen>& seen) {
+        return std::all_of(seen.begin(), seen.end(),
+                           [](const JobSeen& job) { return job.state >= IPP_JSTATE_CANCELED; });
+      },
+      SteadyClock::now() + kSettleLimit);
+}
+
+std::vector<JobSeen> PrivateSpooler::jobsNow(const std::string& queue) const {
+  return jobsOf(
+      socket_, queue, [](const std::vector<JobSeen>&) { return true; }, SteadyClock::now());
 }
 
 std::string PrivateSpooler::printedBytes(const std::string& queue, int id) const {

@@ -11,6 +11,13 @@
 
 namespace pellora::testing {
 
+// What stands between a queue and its printer.
+enum class Driver {
+  Raw,        // nothing: every document goes to the printer as it is
+  Pages,      // filters that turn text and PNG images into pages (here: pass them on)
+  OctetOnly,  // a printer of its own language: only raw bytes (application/octet-stream)
+};
+
 struct QueueSetup {
   std::string name = {};
   bool stopped = false;
@@ -18,6 +25,7 @@ struct QueueSetup {
   std::string reason = {};  // a printer-state-reasons keyword such as media-empty-error
   bool denyUs = false;      // the spooler refuses our jobs (a policy of the queue)
   bool isDefault = false;   // the server's default destination
+  Driver driver = Driver::Raw;
 };
 
 struct JobSeen {
@@ -40,6 +48,8 @@ class PrivateSpooler {
   void resume() const;
   // The jobs of `queue` in the order they came, once none of them is left to print.
   std::vector<JobSeen> settledJobs(const std::string& queue) const;
+  // The same, as they are now.
+  std::vector<JobSeen> jobsNow(const std::string& queue) const;
   // The bytes the backend received for job `id` of `queue`, its documents one after the other;
   // "" when it printed nothing.
   std::string printedBytes(const std::string& queue, int id) const;

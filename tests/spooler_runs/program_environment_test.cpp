@@ -146,11 +146,22 @@ TEST_P(MissingPort, IsNamedOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, MissingPort,
-    ::testing::Values(MissingCase{"NoSuchDevice", "/nonexistent/lp9",
-                                  "pellora: /nonexistent/lp9: Device unavailable\n"},
-                      MissingCase{"NoSuchQueue", "NoSuchQueue",
-                                  "pellora: NoSuchQueue: Device unavailable\n"},
-                      MissingCase{"StoppedQueue", "Stopped", "pellora: Stopped: Device timeout\n"}),
+    ::testing::Values(
+        MissingCase{"NoSuchDevice", "/nonexistent/lp9",
+                    "pellora: /nonexistent/lp9: Device unavailable\n"},
+        // The port, its queue, and why, in the spooler's own words where it gave them.
+        MissingCase{"NoSuchQueue", "NoSuchQueue",
+                    "pellora: LPT1 (queue NoSuchQueue): Device unavailable: The "
+                    "printer or class does not exist.\n"},
+        MissingCase{"StoppedQueue", "Stopped",
+                    "pellora: LPT1 (queue Stopped): Device timeout: the queue is "
+                    "paused\n"},
+        MissingCase{"RejectingQueue", "Rejecting",
+                    "pellora: LPT1 (queue Rejecting): Device timeout: the queue is "
+                    "not accepting jobs\n"},
+        MissingCase{"NoPaper", "NoPaper",
+                    "pellora: LPT1 (queue NoPaper): Out of paper: the printer is out "
+                    "of paper (media-empty-error)\n"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -3,12 +3,16 @@
 // cancelled.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "devices/spooler/system_spooler.h"
@@ -192,21 +196,43 @@ TEST(SpoolerPort, ASpoolerThatStopsTakingBytesIsATimeoutAndPrintsNothing) {
   UsingSpooler using_(spooler().socket());
   const NewJob job("CutShort");
   const std::unique_ptr<Spooler> system = systemSpooler();
-  JobStart started = system->startJob({.queue = "CutShort",
-                                       .title = "Pellora element 2 exam",
-                                       .timeout = std::chrono::milliseconds(300),
-                                       .stopWaiting = {}});
-  ASSERT_NE(started.job, nullptr);
+  std::vector<std::string> notes;
+  constexpr auto kTimeout = std::chrono::milliseconds(300);
+  JobStart started =
+      system->startJob({.queue = "CutShort",
+                        .title = "Pellora element 2 exam",
+                        .timeout = kTimeout,
+                        .stopWaiting = {},
+                        .port = "LPT1",
+                        .note = [&notes](std::string line) { notes.push_back(line); }});
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SpoolerJob>>(started));
+  std::unique_ptr<SpoolerJob>& printing = std::get<std::unique_ptr<SpoolerJob>>(started);
   const std::string block(64 * 1024, 'x');
   spooler().pause();
-  std::optional<ErrorKind> failure;
+  std::optional<SpoolerFailure> failure;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!failure && std::chrono::steady_clock::now() < giveUp) failure = started.job->write(block);
+  auto lastWrite = std::chrono::steady_clock::now();
+  while (!failure && std::chrono::steady_clock::now() < giveUp) {
+    lastWrite = std::chrono::steady_clock::now();
+    failure = printing->write(block);
+  }
+  ASSERT_TRUE(failure);
+  // The write that failed waited the printer timeout, not much more.
+  EXPECT_LT(std::chrono::steady_clock::now() - lastWrite, kTimeout + std::chrono::seconds(1));
+  EXPECT_EQ(failure->kind, ErrorKind::DeviceTimeout);
+  EXPECT_EQ(failure->why, "the print spooler did not answer within 300 ms");
+  EXPECT_EQ(printing->write("more")->kind, ErrorKind::DeviceTimeout);  // and so on, once given up
+  // The cancel cannot get through to a spooler that does not answer: the job is named, and its
+  // end comes soon all the same.
+  const auto cancelStart = std::chrono::steady_clock::now();
+  printing.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelStart, std::chrono::seconds(1));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("pellora: LPT1 (queue CutShort): job CutShort-"), std::string::npos)
+      << notes[0];
+  EXPECT_NE(notes[0].find("`cancel CutShort-"), std::string::npos) << notes[0];
   spooler().resume();
-  EXPECT_EQ(failure, ErrorKind::DeviceTimeout);
-  EXPECT_EQ(started.job->write("more"), ErrorKind::DeviceTimeout);  // and so on, once given up
-  started.job.reset();
-  EXPECT_TRUE(job.cancelled());
+  EXPECT_TRUE(job.neverPrinted());
 }
 
 struct CutCase {
@@ -239,7 +265,8 @@ TEST_P(CutShort, TheJobIsCancelledAndNothingIsPrinted) {
                                           .pool = GetParam().pool});
   EXPECT_EQ(result.status, GetParam().status) << testing::screenText(result.finalScreen);
   EXPECT_FALSE(result.endingHeld);
-  EXPECT_TRUE(job.cancelled());
+  // A signal that is there before the job starts keeps it from starting at all.
+  EXPECT_TRUE(GetParam().signal != 0 ? job.neverPrinted() : job.cancelled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CutShort,
@@ -286,22 +313,102 @@ const std::string kBluePicture(
 const std::vector<std::pair<std::string, std::string>> kFigureFiles = {
     {"Figures/t-2.png", kBluePicture}, {"Figures/T-1.PNG", kRedPicture}};
 
-TEST(SpoolerPort, TheFiguresFollowTheKeyEachOnAPageOfItsOwn) {
-  const Print withFigures{.files = kFigureFiles, .pool = figurePool()};
-  // A device, like the exam file, gets the text as it does without any figure files.
-  const std::string text = deviceBytes("1", withFigures);
+// The figures' files are no part of what a device gets.
+std::string figureExamText() {
+  const std::string text = deviceBytes("1", {.files = kFigureFiles, .pool = figurePool()});
   EXPECT_EQ(text, deviceBytes("1", {.pool = figurePool()}));
-  ASSERT_EQ(text.find("\x89PNG"), std::string::npos);
-  UsingSpooler using_(spooler().socket());
-  Print toQueue = withFigures;
-  toQueue.choice = "1";
-  toQueue.printers = {queue("Figures"), ""};
-  const NewJob job("Figures");
-  const ProgramResult result = printExam(toQueue);
-  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
-  // In the order the exam first cites them; T-3 has no picture to print.
-  EXPECT_EQ(job.printed(), text + kBluePicture + kRedPicture);
+  EXPECT_EQ(text.find("\x89PNG"), std::string::npos);
+  return text;
 }
+
+ProgramResult printFigureExam(const std::string& queueName,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
+  return printExam(
+      {.files = files, .choice = "1", .printers = {queue(queueName), ""}, .pool = figurePool()});
+}
+
+// T-3 has no picture: the exam goes without it, and says so once the terminal is given back.
+const std::string kNoT3 =
+    "pellora: figures/T-3.png: No such file or directory: figure T-3 left out of the printed "
+    "exam\n";
+
+TEST(SpoolerPort, TheFiguresFollowTheKeyEachOnAPageOfItsOwn) {
+  const std::string text = figureExamText();
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Figures");
+  const ProgramResult result = printFigureExam("Figures", kFigureFiles);
+  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
+  // In the order the exam first cites them.
+  EXPECT_EQ(job.printed(), text + kBluePicture + kRedPicture);
+  EXPECT_EQ(result.standardError, kNoT3);
+}
+
+// A figure file that went since the pool was imported, one that cannot be read, and one far too
+// large to be a picture: each is named, and the exam prints without it.
+TEST(SpoolerPort, AFigureThatCannotBeSentIsLeftOutWithAWord) {
+  const std::string text = figureExamText();
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Figures");
+  TempDir dir;
+  dir.write("tech.txt", figurePool());
+  std::filesystem::create_directories(dir.path() / "figures");
+  dir.write("figures/T-1.png", kRedPicture);
+  std::filesystem::permissions(dir.path() / "figures/T-1.png", std::filesystem::perms::none);
+  // A sparse file: its size costs no room on the disk.
+  dir.write("figures/T-2.png", "");
+  std::filesystem::resize_file(dir.path() / "figures/T-2.png", std::uintmax_t{3} << 30);
+  const std::unique_ptr<Spooler> system = systemSpooler();
+  ProgramScript script;
+  script.keys = "3\r1\rx";
+  script.printers = {queue("Figures"), ""};
+  script.printers.spooler = system.get();
+  const ProgramResult result = runScripted(dir.path(), script);
+  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
+  const bool root = ::geteuid() == 0;  // root reads a file whatever its permissions
+  EXPECT_EQ(job.printed(), root ? text + kRedPicture : text);
+  EXPECT_NE(
+      result.standardError.find("pellora: figures/T-2.png: larger than 32 MB: figure T-2 left out"),
+      std::string::npos)
+      << result.standardError;
+  EXPECT_NE(result.standardError.find(kNoT3), std::string::npos) << result.standardError;
+  if (!root) {
+    EXPECT_NE(result.standardError.find("figures/T-1.png left out: Permission denied"),
+              std::string::npos)
+        << result.standardError;
+  }
+}
+
+struct TextOnlyCase {
+  std::string queue;
+  std::string why;
+};
+
+void PrintTo(const TextOnlyCase& c, std::ostream* out) {
+  *out << c.queue;
+}
+
+class TextOnlyQueue : public ::testing::TestWithParam<TextOnlyCase> {};
+
+// A queue that would print a picture's bytes as text (a raw queue), or that takes nothing but raw
+// bytes: the exam alone, with a word of why.
+TEST_P(TextOnlyQueue, GetsTheExamWithoutItsFigures) {
+  const std::string text = figureExamText();
+  UsingSpooler using_(spooler().socket());
+  const NewJob job(GetParam().queue);
+  const ProgramResult result = printFigureExam(GetParam().queue, kFigureFiles);
+  EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
+  EXPECT_EQ(job.printed(), text);
+  EXPECT_EQ(result.standardError, kNoT3 + "pellora: LPT1 (queue " + GetParam().queue +
+                                      "): the figures were left out: " + GetParam().why + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, TextOnlyQueue,
+    ::testing::Values(
+        TextOnlyCase{"RawFigures",
+                     "the queue is raw: it hands what it is sent to the printer as it is"},
+        TextOnlyCase{"OctetOnly", "the queue does not turn PNG images into pages"}),
+    [](const auto& test) { return test.param.queue; });
 
 }  // namespace
 }  // namespace pellora

@@ -21,7 +21,9 @@ PrivateSpooler& spooler() {
       {.name = "PaperNeeded", .reason = "media-needed-warning"},
       {.name = "Denied", .denyUs = true},
       {.name = "CutShort"},
-      {.name = "Figures"},
+      {.name = "Figures", .driver = Driver::Pages},
+      {.name = "RawFigures"},
+      {.name = "OctetOnly", .driver = Driver::OctetOnly},
   });
   return instance;
 }
@@ -57,6 +59,14 @@ std::string NewJob::printed() const {
 bool NewJob::cancelled() const {
   const std::vector<JobSeen> jobs = spooler().settledJobs(queue_);
   return jobs.size() == before_ + 1 && jobs.back().state == kCanceled &&
+         spooler().printedBytes(queue_, jobs.back().id).empty();
+}
+
+bool NewJob::neverPrinted() const {
+  const std::vector<JobSeen> jobs = spooler().jobsNow(queue_);
+  if (jobs.size() == before_) return true;
+  return jobs.size() == before_ + 1 &&
+         (jobs.back().state == kCanceled || jobs.back().state == kHeld) &&
          spooler().printedBytes(queue_, jobs.back().id).empty();
 }
 

@@ -9,6 +9,7 @@
 
 namespace pellora::testing {
 
+inline constexpr int kHeld = 4;
 inline constexpr int kCanceled = 7;
 inline constexpr int kCompleted = 9;
 
@@ -27,6 +28,8 @@ class NewJob {
   std::string printed() const;
   // Whether it came and was cancelled without a byte printed.
   bool cancelled() const;
+  // Whether nothing of it printed: it never came, it was cancelled, or it is held, unprinted.
+  bool neverPrinted() const;
 
  private:
   std::string queue_;

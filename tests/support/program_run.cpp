@@ -84,7 +84,7 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
           script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, ".")};
   const ProgramExit ending = runProgram(platform);
   result.status = ending.status;
-  result.standardError = ending.errorLine;
+  result.standardError = ending.errorLine + ending.warnings;
   result.historyWarning = historyWarning(platform.history);
   result.finalScreen = io.console;
   result.keyWaits = std::move(terminal.keyWaits);
