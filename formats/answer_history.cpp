@@ -1,8 +1,10 @@
 #include "formats/answer_history.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "formats/pool_file.h"
 #include "ground/characters.h"
 
 namespace pellora {
@@ -15,7 +17,8 @@ constexpr std::uint32_t kFnvOffset = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
 constexpr std::string_view kTimePattern = "9999-99-99T99:99:99";
 constexpr std::size_t kFingerprintDigits = 8;
-constexpr int kFields = 6;
+constexpr std::size_t kIdFields = 6;  // the fields of a line without the content's fingerprint
+constexpr std::size_t kFields = 7;
 
 struct KindName {
   RunKind kind;
@@ -47,6 +50,12 @@ int number(std::string_view digits) {
   int value = 0;
   for (const char c : digits) value = value * 10 + (c - '0');
   return value;
+}
+
+std::string hexDigits(std::uint32_t fingerprint) {
+  std::array<char, kFingerprintDigits + 1> digits{};
+  std::snprintf(digits.data(), digits.size(), "%08x", static_cast<unsigned>(fingerprint));
+  return digits.data();
 }
 
 std::optional<std::uint32_t> fingerprintOf(std::string_view text) {
@@ -100,6 +109,12 @@ std::uint32_t questionFingerprint(std::string_view questionLine,
   return hash;
 }
 
+std::uint32_t contentFingerprint(std::string_view questionLine,
+                                 std::span<const std::string> answers) {
+  return questionFingerprint(questionLine.substr(std::min(questionLine.size(), kIdLength)),
+                             answers);
+}
+
 std::string historyTime(int year, int month, int day, int hour, int minute, int second) {
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d", year % 10000, month, day,
@@ -108,9 +123,6 @@ std::string historyTime(int year, int month, int day, int hour, int minute, int 
 }
 
 std::string historyLine(const HistoryAnswer& answer) {
-  std::array<char, kFingerprintDigits + 1> fingerprint{};
-  std::snprintf(fingerprint.data(), fingerprint.size(), "%08x",
-                static_cast<unsigned>(answer.fingerprint));
   std::string kind;
   for (const KindName& name : kKindNames) {
     if (name.kind == answer.kind) kind = name.name;
@@ -121,23 +133,31 @@ std::string historyLine(const HistoryAnswer& answer) {
     line += field(*next);
   }
   line += kTab;
-  line += fingerprint.data();
+  line += hexDigits(answer.fingerprint);
   line += kTab;
   line += kind;
+  if (answer.content) {
+    line += kTab;
+    line += hexDigits(*answer.content);
+  }
   line += kLineFeed;
   return line;
 }
 
 std::optional<HistoryAnswer> readHistoryLine(std::string_view line) {
   std::array<std::string_view, kFields> fields;
-  std::size_t at = 0;
-  for (int i = 0; i < kFields; ++i) {
-    const std::size_t end = i + 1 < kFields ? line.find(kTab, at) : line.size();
-    if (end == std::string_view::npos) return std::nullopt;
-    fields[static_cast<std::size_t>(i)] = line.substr(at, end - at);
+  std::size_t count = 0;
+  for (std::size_t at = 0; count < kFields; ++count) {
+    const std::size_t end = std::min(line.find(kTab, at), line.size());
+    fields[count] = line.substr(at, end - at);
+    if (end == line.size()) {
+      ++count;
+      break;
+    }
     at = end + 1;
+    if (count + 1 == kFields) return std::nullopt;  // more fields than a line has
   }
-  if (fields[kFields - 1].find(kTab) != std::string_view::npos) return std::nullopt;
+  if (count != kIdFields && count != kFields) return std::nullopt;
   HistoryAnswer answer;
   if (!isTime(fields[0]) || fields[1].empty()) return std::nullopt;
   const std::optional<std::uint32_t> fingerprint = fingerprintOf(fields[4]);
@@ -147,6 +167,10 @@ std::optional<HistoryAnswer> readHistoryLine(std::string_view line) {
     if (name.name == fields[5]) kind = &name;
   }
   if (!kind) return std::nullopt;
+  if (count == kFields) {
+    answer.content = fingerprintOf(fields[6]);
+    if (!answer.content) return std::nullopt;
+  }
   answer.time = std::string(fields[0]);
   answer.id = std::string(fields[1]);
   answer.answer = std::string(fields[2]);

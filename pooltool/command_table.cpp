@@ -52,9 +52,11 @@ const std::vector<Command> kCommands = {
      "drill --groups LIST POOL OUTDIR\n"
      "drill --skip N POOL OUTDIR\n"
      "drill --due [--limit N] POOL OUTDIR\n"
-     "drill --unseen [--limit N] POOL OUTDIR",
+     "drill --unseen [--limit N] POOL OUTDIR\n"
+     "drill --changed POOL OUTDIR",
      "writes a pool of chosen questions (by default those missed; --due those the\n"
-     "schedule has due, --unseen those never answered) to OUTDIR",
+     "schedule has due, --unseen those never answered, --changed those whose text\n"
+     "changed since they were answered) to OUTDIR",
      {{"--runs"},
       {"--min"},
       {"--groups"},
@@ -62,6 +64,7 @@ const std::vector<Command> kCommands = {
       {"--log"},
       {"--due", false},
       {"--unseen", false},
+      {"--changed", false},
       {"--limit"}},
      2,
      2,

@@ -38,6 +38,7 @@ void recordAnswer(Run& run, const QuestionRecord& record, const std::string& typ
   answer.answer = typed;
   answer.key = key;
   answer.fingerprint = questionFingerprint(record.questionLine, record.answers);
+  answer.content = contentFingerprint(record.questionLine, record.answers);
   answer.kind = run.mode == RunMode::PracticeExam ? RunKind::Exam : RunKind::All;
   appendToHistory(run.history, historyLine(answer));
 }

@@ -182,11 +182,12 @@ void writeReport(std::ostream& out, const DrillPool& drill, const std::filesyste
 int runDrill(const CommandRun& run) {
   const Arguments& args = run.args;
   const bool byLog = args.has("--runs") || args.has("--min");
-  if (args.has("--groups") + args.has("--skip") + byLog + args.has("--due") + args.has("--unseen") >
+  if (args.has("--groups") + args.has("--skip") + byLog + args.has("--due") + args.has("--unseen") +
+          args.has("--changed") >
       1) {
     throw UsageFailure(
-        "--groups, --skip, --due, --unseen and the misses (--runs, --min) are selections of "
-        "their own");
+        "--groups, --skip, --due, --unseen, --changed and the misses (--runs, --min) are "
+        "selections of their own");
   }
   if (args.has("--limit") && !args.has("--due") && !args.has("--unseen")) {
     throw UsageFailure("--limit goes with --due or --unseen");
@@ -222,6 +223,8 @@ int runDrill(const CommandRun& run) {
         byDue(pool, historyOf(pool, poolName, run.user, run.err), dayOf(run.user.now), limit, rank);
   } else if (args.has("--unseen")) {
     chosen = unseen(pool, historyOf(pool, poolName, run.user, run.err), limit);
+  } else if (args.has("--changed")) {
+    chosen = changedSince(pool, historyOf(pool, poolName, run.user, run.err));
   } else {
     chosen = byLoggedMisses(args, pool, poolName, poolPath, run.user, run.out, run.err);
   }
@@ -238,6 +241,11 @@ int runDrill(const CommandRun& run) {
     }
     if (args.has("--unseen")) {
       run.out << "Every question of " << poolName << " has been answered; nothing written.\n";
+      return kFindings;
+    }
+    if (args.has("--changed")) {
+      run.out << "No question of " << poolName
+              << " has changed since it was last answered; nothing written.\n";
       return kFindings;
     }
     run.out << "No question of " << poolName << " is chosen; nothing written.\n";

@@ -110,4 +110,12 @@ Selection unseen(const StudyPool& pool, const ElementHistory& history, int limit
   return chosen;
 }
 
+Selection changedSince(const StudyPool& pool, const ElementHistory& history) {
+  Selection chosen(pool.questions.size(), false);
+  for (std::size_t q = 0; q < pool.questions.size(); ++q) {
+    chosen[q] = hasChanged(history.questions[q]);
+  }
+  return chosen;
+}
+
 }  // namespace pellora::pooltool

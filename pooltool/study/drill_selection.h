@@ -37,4 +37,7 @@ Selection byDue(const StudyPool& pool, const ElementHistory& history, int today,
 // `--unseen`: the questions never answered, the first `limit` of them in pool order.
 Selection unseen(const StudyPool& pool, const ElementHistory& history, int limit);
 
+// `--changed`: the questions whose text changed since the student last answered their ids.
+Selection changedSince(const StudyPool& pool, const ElementHistory& history);
+
 }  // namespace pellora::pooltool

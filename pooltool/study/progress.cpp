@@ -186,13 +186,21 @@ void writeMisses(std::ostream& out, const std::map<std::string, QuestionMisses>&
 
 // --- The report ---
 
-// What the answer history says of the pool: how much of it is seen, known and due, and each
-// subelement's rate of right answers lately.
+// The questions whose text changed since the student answered them, where there are any.
+void writeChanged(std::ostream& out, const ElementFigures& figures) {
+  if (figures.changed == 0) return;
+  out << "  Changed since last answered: " << plural(figures.changed, "question", "questions")
+      << " (drill --changed gives them)\n";
+}
+
+// What the answer history says of the pool: how much of it is seen, known, due and changed, and
+// each subelement's rate of right answers lately.
 void writeHistoryFigures(std::ostream& out, const ElementFigures& figures,
                          const OutputStyle& style) {
   out << "\n  Questions: " << figures.seen << " of " << figures.questions << " seen, "
-      << figures.known << " known now, " << figures.due << " due today\n"
-      << "  Right answers lately, per subelement (of its last " << kRecentAnswers << ")\n";
+      << figures.known << " known now, " << figures.due << " due today\n";
+  writeChanged(out, figures);
+  out << "  Right answers lately, per subelement (of its last " << kRecentAnswers << ")\n";
   for (const SubelementRate& rate : figures.subelements) {
     std::string share = "   -";
     if (rate.answers > 0)
@@ -290,7 +298,9 @@ void writeElement(std::ostream& out, const StudySources& sources, const Element&
         << " is not here: exams are not told from other runs, and there is no\n"
            "  readiness figure.\n";
   }
-  if (pool && figures.historyAnswers > 0) writeHistoryFigures(out, figures, style);
+  if (pool && (figures.historyAnswers > 0 || figures.changed > 0)) {
+    writeHistoryFigures(out, figures, style);
+  }
   if (!runs.examStamps.empty()) writeExamChart(out, runs.examStamps, style);
   if (runs.runs > 0) writeMisses(out, runs.misses, pool, style);
   if (pool) writeReadiness(out, figures, style);

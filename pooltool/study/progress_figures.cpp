@@ -26,6 +26,7 @@ std::vector<std::string> subelementsOf(const StudyPool& pool) {
 void historyFigures(ElementFigures& figures, const ElementHistory& history, double now) {
   const StudyPool& pool = *figures.pool;
   for (const QuestionHistory& question : history.questions) {
+    if (hasChanged(question)) ++figures.changed;
     if (question.answers == 0) continue;
     ++figures.seen;
     if (isKnown(question, now)) ++figures.known;

@@ -32,6 +32,7 @@ struct ElementFigures {
   int seen = 0;
   int known = 0;
   int due = 0;
+  int changed = 0;                          // since the student last answered them
   std::vector<SubelementRate> subelements;  // in pool order
   ReadinessSource source = ReadinessSource::None;
   std::optional<double> readiness;

@@ -63,6 +63,7 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   json += ", " + field("seen", std::to_string(f.seen));
   json += ", " + field("known", std::to_string(f.known));
   json += ", " + field("due", std::to_string(f.due));
+  json += ", " + field("changed", std::to_string(f.changed));
   json += ", " + field("readiness", f.readiness ? number(*f.readiness) : "null");
   json += ", " + field("readiness_low", f.readiness ? number(f.readinessLow) : "null");
   json += ", " + field("readiness_high", f.readiness ? number(f.readinessHigh) : "null");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 #include "formats/answer_history.h"
 #include "formats/grade.h"
@@ -24,6 +25,8 @@ std::uint32_t fingerprintOf(const PoolQuestion& question) {
 struct PoolIndex {
   const StudyPool* pool = nullptr;
   std::vector<std::uint32_t> fingerprints;
+  // The first question of each content, so that an answer follows its question to another id.
+  std::unordered_map<std::uint32_t, std::size_t> contentAt;
 };
 
 // The subelements of a pool in the order of its groups, for the fit.
@@ -45,6 +48,22 @@ FitShape fitShapeOf(const StudyPool& pool) {
   return shape;
 }
 
+// The question the answer counts for: the one of its id and fingerprint, else the one of its
+// content under another id; nothing for neither.
+std::optional<std::size_t> answeredQuestion(const HistoryAnswer& answer, const PoolIndex& index) {
+  const auto found = index.pool->questionAt.find(answer.id);
+  if (found != index.pool->questionAt.end() &&
+      index.fingerprints[found->second] == answer.fingerprint) {
+    return found->second;
+  }
+  if (answer.content) {
+    if (const auto moved = index.contentAt.find(*answer.content); moved != index.contentAt.end()) {
+      return moved->second;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int dayOf(double time) {
@@ -55,6 +74,11 @@ bool isKnown(const QuestionHistory& question, double now) {
   if (question.answers == 0 || !question.lastRight) return false;
   return fsrsRecall(question.card.stability, std::max(now - question.lastTime, 0.0)) >=
          kDesiredRetention;
+}
+
+bool hasChanged(const QuestionHistory& question) {
+  if (!question.answeredBeforeChange || question.answeredUnderAnotherId) return false;
+  return question.answers == 0 || question.lastTime < *question.answeredBeforeChange;
 }
 
 bool isDue(const QuestionHistory& question, int today) {
@@ -93,21 +117,26 @@ void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElem
   const Element* element = elementOfLetter(answer->id.front());
   const std::size_t e = element ? static_cast<std::size_t>(element - kElements) : 0;
   const PoolIndex* index = element && indices[e].pool ? &indices[e] : nullptr;
-  const auto found = index ? index->pool->questionAt.find(answer->id)
-                           : std::unordered_map<std::string, std::size_t>::const_iterator();
-  if (!index || found == index->pool->questionAt.end()) {
+  const std::optional<std::size_t> answered =
+      index ? answeredQuestion(*answer, *index) : std::nullopt;
+  if (!answered) {
     endExams(reading);
-    return;
-  }
-  const std::size_t q = found->second;
-  if (index->fingerprints[q] != answer->fingerprint) {
+    if (!index) return;
+    // The question of the answer is not in the pool as it was: where its id still is, that
+    // question has changed since.
+    const auto found = index->pool->questionAt.find(answer->id);
+    if (found == index->pool->questionAt.end()) return;
+    std::optional<double>& before =
+        reading.elements[e]->questions[found->second].answeredBeforeChange;
+    before = std::max(before.value_or(0), historyDays(answer->time));
     ++passed.changed;
-    endExams(reading);
     return;
   }
   endExams(reading, e);
   ElementHistory& history = *reading.elements[e];
+  const std::size_t q = *answered;
   QuestionHistory& question = history.questions[q];
+  if (answer->id != index->pool->questions[q].id) question.answeredUnderAnotherId = true;
   const bool right = answer->answer == answer->key;
   const double time = historyDays(answer->time);
   fsrsAnswer(question.card, right, dayOf(time));
@@ -182,6 +211,9 @@ HistoryReading readQuestionHistory(
     indices[e].pool = &*pools[e];
     for (const PoolQuestion& question : pools[e]->questions) {
       indices[e].fingerprints.push_back(fingerprintOf(question));
+      indices[e].contentAt.emplace(
+          contentFingerprint(question.record.questionLine, question.record.answers),
+          indices[e].fingerprints.size() - 1);
     }
     ElementHistory& element = reading.elements[e].emplace();
     element.questions.resize(pools[e]->questions.size());

@@ -28,6 +28,12 @@ struct QuestionHistory {
   bool lastRight = false;
   std::string lastWrongAnswer;  // as the check compared it
   std::string lastWrongTime;    // YYYY-MM-DDTHH:MM:SS; empty when never missed
+  // The last answer under this id to a question the pool no longer holds, as days; nothing
+  // when none.
+  std::optional<double> answeredBeforeChange;
+  // Whether answers to it under another id count: it moved here, and the answers under this id
+  // before it came were to another question.
+  bool answeredUnderAnotherId = false;
 };
 
 struct SubelementHistory {
@@ -61,6 +67,9 @@ int dayOf(double time);
 // Whether the question is known at `now`: answered right the last time, and recalled with at
 // least the desired retention by its schedule.
 bool isKnown(const QuestionHistory& question, double now);
+// Whether the question changed since the student last answered its id: an answer to its id under
+// another text, and none to its text since; not a question that moved here from another id.
+bool hasChanged(const QuestionHistory& question);
 // Whether the question is seen and due by the end of `today`; a miss is due again the same day.
 bool isDue(const QuestionHistory& question, int today);
 

@@ -28,9 +28,9 @@ expect_sane_terminal "$dir"
 
 lines=$(wc -l < "$PELLORA_HISTORY")
 expect_eq "$lines" "2" "history lines after two answers and a kill"
-grep -qE $'^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\tT1A01\tB\tB\t[0-9a-f]{8}\tall$' "$PELLORA_HISTORY" ||
+grep -qE $'^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\tT1A01\tB\tB\t[0-9a-f]{8}\tall\t[0-9a-f]{8}$' "$PELLORA_HISTORY" ||
   fail "no line of the right answer: $(cat "$PELLORA_HISTORY")"
-grep -qE $'\tT1A02\tA\tD\t[0-9a-f]{8}\tall$' "$PELLORA_HISTORY" ||
+grep -qE $'\tT1A02\tA\tD\t[0-9a-f]{8}\tall\t[0-9a-f]{8}$' "$PELLORA_HISTORY" ||
   fail "no line of the miss: $(cat "$PELLORA_HISTORY")"
 [ -e "$dir/PELLORA.LOG" ] && fail "a killed run logged a record"
 

@@ -112,7 +112,8 @@ TEST(OverlappingRuns, EveryHistoryLineIsWholeAndNoneIsLost) {
     ASSERT_TRUE(n >= 1 && n <= kQuestions) << line;
     EXPECT_EQ(line.substr(0, 20), "2001-03-15T14:22:05\t");
     EXPECT_EQ(line.substr(20, 9), questionId(n) + "\tA\tB");
-    EXPECT_EQ(line.size(), 20 + 9 + 9 + 4u) << line;  // the fingerprint and "all" after the key
+    // The fingerprint, "all" and the content's fingerprint after the key.
+    EXPECT_EQ(line.size(), 20 + 9 + 9 + 4 + 9u) << line;
     ++perQuestion[static_cast<std::size_t>(n)];
   }
   EXPECT_EQ(start, history.size());

@@ -23,13 +23,24 @@ TEST(AnswerHistory, FingerprintIsFnv1aOverTheRecordsLinesEachEndedByALineFeed) {
   erratum[3] = "Nothing at alL";
   EXPECT_NE(questionFingerprint("T1A01|B Which of these is needed to transmit?", erratum),
             0xcae7da92u);
+  // The content's fingerprint leaves the id out: the same under another id, another when the
+  // key or an answer changes, and the whole line's hash of what follows the id.
+  const std::uint32_t content =
+      contentFingerprint("T1A01|B Which of these is needed to transmit?", answers);
+  EXPECT_EQ(content, questionFingerprint("|B Which of these is needed to transmit?", answers));
+  EXPECT_EQ(contentFingerprint("T7C12|B Which of these is needed to transmit?", answers), content);
+  EXPECT_NE(contentFingerprint("T1A01|C Which of these is needed to transmit?", answers), content);
+  EXPECT_NE(contentFingerprint("T1A01|B Which of these is needed to transmit?", erratum), content);
+  EXPECT_NE(content, questionFingerprint("T1A01|B Which of these is needed to transmit?", answers));
 }
 
-TEST(AnswerHistory, ALineIsSixFieldsSeparatedByTabsEndedByALineFeed) {
-  HistoryAnswer answer{"2026-12-22T14:22:05", "T1A01", "C", "B", 0x0ae7da92u, RunKind::Exam};
-  EXPECT_EQ(historyLine(answer), "2026-12-22T14:22:05\tT1A01\tC\tB\t0ae7da92\texam\n");
+TEST(AnswerHistory, ALineIsSevenFieldsSeparatedByTabsEndedByALineFeed) {
+  HistoryAnswer answer{"2026-12-22T14:22:05", "T1A01",       "C",        "B",
+                       0x0ae7da92u,           RunKind::Exam, 0x00c0ffeeu};
+  EXPECT_EQ(historyLine(answer), "2026-12-22T14:22:05\tT1A01\tC\tB\t0ae7da92\texam\t00c0ffee\n");
   answer.answer = "A\tB";
   answer.kind = RunKind::All;
+  answer.content.reset();  // as before the content had a fingerprint
   EXPECT_EQ(historyLine(answer), "2026-12-22T14:22:05\tT1A01\tA B\tB\t0ae7da92\tall\n");
 }
 
@@ -38,6 +49,8 @@ TEST(AnswerHistory, TheParserReadsWhatTheWriterWrites) {
       {"2026-12-22T14:22:05", "T1A01", "C", "B", 0xcae7da92u, RunKind::Exam},
       {"2027-01-02T00:00:00", "E9H11", "CA", "D", 0, RunKind::All},
       {"2027-01-02T23:59:59", "G1A01", "", "b", 0xffffffffu, RunKind::All},
+      {"2027-01-03T08:00:00", "G1A02", "A", "A", 0x12345678u, RunKind::All, 0u},
+      {"2027-01-03T08:00:01", "E1A01", "B", "C", 0x12345678u, RunKind::Exam, 0x9abcdef0u},
   };
   for (const HistoryAnswer& answer : answers) {
     std::string line = historyLine(answer);
@@ -50,6 +63,7 @@ TEST(AnswerHistory, TheParserReadsWhatTheWriterWrites) {
     EXPECT_EQ(read->key, answer.key);
     EXPECT_EQ(read->fingerprint, answer.fingerprint);
     EXPECT_EQ(read->kind, answer.kind);
+    EXPECT_EQ(read->content, answer.content);
   }
 }
 
@@ -57,8 +71,11 @@ TEST(AnswerHistory, LinesOfAnotherShapeAreNotAnswers) {
   for (const char* line : {
            "",
            "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92",               // five fields
-           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\textra",  // seven
-           "2026-12-22 14:22:05\tT1A01\tC\tB\tcae7da92\texam",         // no T
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\textra",  // a seventh not hex
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\t",       // an empty seventh
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\t0000000a\t0000000b",  // eight
+           "2026-12-22T14:22:05\tT1A01\tC\tB\tcae7da92\texam\t0000000A",  // upper-case hex
+           "2026-12-22 14:22:05\tT1A01\tC\tB\tcae7da92\texam",            // no T
            "12-22-2026T14:22:05\tT1A01\tC\tB\tcae7da92\texam",
            "2026-12-22T14:22:05\t\tC\tB\tcae7da92\texam",       // no id
            "2026-12-22T14:22:05\tT1A01\tC\tB\tCAE7DA92\texam",  // upper-case hex

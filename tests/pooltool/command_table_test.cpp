@@ -97,7 +97,8 @@ TEST(CommandTable, ACommandLineACommandCannotTakeIsSaidWithItsUsage) {
        "       pellora-pool drill --groups LIST POOL OUTDIR\n"
        "       pellora-pool drill --skip N POOL OUTDIR\n"
        "       pellora-pool drill --due [--limit N] POOL OUTDIR\n"
-       "       pellora-pool drill --unseen [--limit N] POOL OUTDIR\n"},
+       "       pellora-pool drill --unseen [--limit N] POOL OUTDIR\n"
+       "       pellora-pool drill --changed POOL OUTDIR\n"},
   };
   for (const Refused& c : cases) {
     const Output result = tool(c.words);

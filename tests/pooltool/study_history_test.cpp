@@ -106,15 +106,17 @@ TEST_F(StudyHistory, ProgressAsJsonIsOneObjectWithAnElementsArray) {
   const std::string tech = (dir.path() / "tech.txt").string();
   for (const std::string& part : {
            "{\"elements\": [{\"element\": 2, \"name\": \"Technician\", \"pool\": \"" + tech +
-               "\", \"questions\": 30, \"seen\": 5, \"known\": 3, \"due\": 2, \"readiness\": 0.",
+               "\", \"questions\": 30, \"seen\": 5, \"known\": 3, \"due\": 2, \"changed\": 0, "
+               "\"readiness\": 0.",
            std::string("\"readiness_from\": \"history\", \"most_misses_to_pass\": 2, \"runs\": 1, "
                        "\"exams\": 0, \"answers\": 5, \"subelements\": [{\"subelement\": \"T1\", "
                        "\"answers\": 5, \"right\": 3, \"rate\": 0.6000, \"exam_questions\": 4, "
                        "\"expected_misses\": 1."),
            std::string("{\"subelement\": \"T2\", \"answers\": 0, \"right\": 0, \"rate\": null, "
                        "\"exam_questions\": 1, \"expected_misses\": 0."),
-           std::string("{\"element\": 3, \"name\": \"General\", \"pool\": null, \"questions\": "
-                       "null, \"seen\": 0, \"known\": 0, \"due\": 0, \"readiness\": null"),
+           std::string(
+               "{\"element\": 3, \"name\": \"General\", \"pool\": null, \"questions\": "
+               "null, \"seen\": 0, \"known\": 0, \"due\": 0, \"changed\": 0, \"readiness\": null"),
            std::string("\"element\": 4, "),
        }) {
     EXPECT_TRUE(contains(json, part)) << part << "\n" << json;

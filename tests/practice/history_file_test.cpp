@@ -32,13 +32,17 @@ const std::vector<std::string> kPool = {
     "T1A [    1] Rules", "T1A01|C Pick C.", "w", "x", "y", "z",
     "T1B [    1] More",  "T1B01|B Pick B.", "w", "x", "y", "z",
 };
-// FNV-1a of "T1A01|C Pick C.\nw\nx\ny\nz\n" and of "T1B01|B Pick B.\nw\nx\ny\nz\n".
+// FNV-1a of "T1A01|C Pick C.\nw\nx\ny\nz\n" and of "T1B01|B Pick B.\nw\nx\ny\nz\n", then of
+// the same without the ids.
 constexpr const char* kFirst = "\tC\t8a012d5d\t";
 constexpr const char* kSecond = "\tB\tdb7ae194\t";
+constexpr const char* kFirstContent = "\t5cbe8874";
+constexpr const char* kSecondContent = "\t3cf4d3e6";
 constexpr const char* kAt = "2001-03-15T14:22:05\t";
 
 std::string line(const char* id, const char* answer, const char* keyAndPrint, const char* kind) {
-  return std::string(kAt) + id + "\t" + answer + keyAndPrint + kind + "\n";
+  const char* content = keyAndPrint == kFirst ? kFirstContent : kSecondContent;
+  return std::string(kAt) + id + "\t" + answer + keyAndPrint + kind + content + "\n";
 }
 
 struct RunCase {
