@@ -50,7 +50,7 @@ void askForFigure(Run& run, const QuestionRecord& record) {
   const std::vector<std::string> cited = citedFigures(questionText(record.questionLine));
   if (cited.empty()) return;
   if (const auto file = figureFile(run.poolFile, cited.front())) {
-    run.io.picture = PictureRequest{*file, run.io.console.clears};
+    run.io.picture = PictureRequest{*file, run.io.console.clears, cited.front()};
   }
 }
 

@@ -51,7 +51,11 @@ void sendFrame(ConsoleIo& io, bool final) {
   }
   const bool redrawn = resized || io.screenHidden;
   io.screenHidden = false;
-  std::string bytes = final ? io.renderer.finalUpdate(io.console) : io.renderer.update(io.console);
+  const Renderer::Beyond beyond = io.pictures.staysFor(io.console, io.picture, size, redrawn)
+                                      ? Renderer::Beyond::Kept
+                                      : Renderer::Beyond::Cleared;
+  std::string bytes =
+      final ? io.renderer.finalUpdate(io.console, beyond) : io.renderer.update(io.console, beyond);
   bytes += io.pictures.update(io.console, io.picture, io.terminal.pictureSupport(), size,
                               showsUnicode(io.terminal.glyphs()), redrawn);
   if (!bytes.empty()) io.terminal.writeScreen(bytes);

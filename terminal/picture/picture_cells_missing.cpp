@@ -1,4 +1,4 @@
-// Built without libchafa: no sixel images and no text art.
+// Built without libchafa: no sixel images (and without libpng no text art either).
 
 #include "terminal/picture/picture_bytes.h"
 
@@ -8,11 +8,7 @@ bool cellPicturesBuiltIn() {
   return false;
 }
 
-std::string sixelPicture(Picture&, const PicturePlace&, int, int) {
-  return "";
-}
-
-std::string textArtPicture(Picture&, const PicturePlace&, bool) {
+std::string sixelPicture(Picture&, const PictureFit&) {
   return "";
 }
 

@@ -1,16 +1,32 @@
 #include "terminal/picture/picture_layer.h"
 
+#include <algorithm>
+
 #include "terminal/picture/picture_bytes.h"
 
 namespace pellora {
 namespace {
 
-// When the terminal does not give the size of its cells, those of a common one.
-constexpr int kUsualCellWidth = 10;
-constexpr int kUsualCellHeight = 20;
+// When the terminal does not give the size of its cells: xterm's default font, the smallest in
+// common use, so that a picture sized for it is never larger than its space.
+constexpr PixelSize kSmallestUsualCell{6, 13};
+
+// Text art whose longer side has fewer dots than this cannot show a figure's labels: they are
+// about a fortieth of it, and a character needs five dots to be told from another.
+constexpr int kFewestTextArtDots = 200;
+
+// Sixel draws six rows of pixels at a time.
+constexpr int kSixelRows = 6;
 
 bool sameSize(TerminalSize a, TerminalSize b) {
   return a.rows == b.rows && a.columns == b.columns;
+}
+
+// The terminal's own scroll of rows 1-24 moves what stands beside them.
+bool movedBy(long scrolls, long shownScrolls, const std::vector<PicturePlace>& places) {
+  return scrolls != shownScrolls &&
+         std::any_of(places.begin(), places.end(),
+                     [](const PicturePlace& place) { return place.row <= kScrollingRows; });
 }
 
 }  // namespace
@@ -24,6 +40,33 @@ PictureWay pictureWay(const PictureSupport& support, const std::optional<Termina
   return PictureWay::None;
 }
 
+PixelSize cellForPictures(const PictureSupport& support) {
+  if (support.cellWidth > 0 && support.cellHeight > 0) {
+    return {support.cellWidth, support.cellHeight};
+  }
+  return kSmallestUsualCell;
+}
+
+std::string figureLine(const std::string& figure, const std::filesystem::path& file) {
+  std::string line = "Figure " + figure + ": " + file.generic_string();
+  // A file name is the user's bytes: only printable ASCII reaches the terminal.
+  for (char& c : line) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return line;
+}
+
+bool PictureLayer::staysFor(const Console& console, const std::optional<PictureRequest>& wanted,
+                            const std::optional<TerminalSize>& size, bool redrawn) const {
+  if (!shown_ || redrawn || !wanted || wanted->clears != console.clears ||
+      wanted->file != shown_->file || !size || !sameSize(*size, shown_->size)) {
+    return false;
+  }
+  // A frame that clears the screen does not scroll it: only a scroll within one screen moves it.
+  return console.clears != shown_->clears ||
+         !movedBy(console.scrolls, shown_->scrolls, shown_->places);
+}
+
 std::string PictureLayer::update(const Console& console,
                                  const std::optional<PictureRequest>& wanted,
                                  const PictureSupport& support,
@@ -31,13 +74,12 @@ std::string PictureLayer::update(const Console& console,
   const bool current = wanted && wanted->clears == console.clears;
   std::string out;
   if (shown_) {
-    // The terminal's own scroll of rows 1-24 moves what stands beside them.
-    const bool scrolledBeside =
-        console.scrolls != shown_->scrolls && shown_->place.row <= kScrollingRows;
-    const bool cleared = redrawn || console.clears != shown_->clears;
-    if (cleared || scrolledBeside || !current || wanted->file != shown_->file || !size ||
-        !sameSize(*size, shown_->size)) {
-      out += removal(cleared);
+    if (staysFor(console, wanted, size, redrawn)) {
+      // The screen's own clear left it alone: it belongs to this screen now.
+      shown_->clears = console.clears;
+      shown_->scrolls = console.scrolls;
+    } else {
+      out += removal(redrawn || console.clears != shown_->clears);
     }
   }
   if (current && !shown_ && size) out += drawing(*wanted, console, support, *size, utf8);
@@ -61,7 +103,7 @@ std::string PictureLayer::removal(bool erased) {
   if (shown_->way == PictureWay::Kitty) {
     out = kittyRemoval(shown_->id);
   } else if (!erased) {
-    out = cellsErased(shown_->place);
+    for (const PicturePlace& place : shown_->places) out += cellsErased(place);
   }
   shown_.reset();
   return out;
@@ -70,7 +112,23 @@ std::string PictureLayer::removal(bool erased) {
 std::string PictureLayer::drawing(const PictureRequest& wanted, const Console& console,
                                   const PictureSupport& support, TerminalSize size, bool utf8) {
   const PictureWay way = pictureWay(support, size);
-  if (way == PictureWay::None) return "";
+  Shown shown{wanted.file, console.clears, console.scrolls, {}, way, nextId_, size};
+  PicturePlace place;
+  std::string out = way == PictureWay::None ? "" : picture(wanted, way, support, size, utf8, place);
+  if (!out.empty()) {
+    if (way == PictureWay::Kitty) ++nextId_;
+    shown.places.push_back(place);
+  } else {
+    shown.way = PictureWay::None;
+    out = nameLine(wanted, size, shown.places);
+  }
+  if (!out.empty()) shown_ = std::move(shown);
+  return out;
+}
+
+std::string PictureLayer::picture(const PictureRequest& wanted, PictureWay way,
+                                  const PictureSupport& support, TerminalSize size, bool utf8,
+                                  PicturePlace& place) {
   if (loadedFile_ != wanted.file) {
     PictureLoad load = loadPicture(wanted.file);
     loaded_ = std::move(load.picture);
@@ -78,31 +136,57 @@ std::string PictureLayer::drawing(const PictureRequest& wanted, const Console& c
     if (!loaded_) noteLeftOut(wanted.file, load.why);
   }
   if (!loaded_) return "";
-  const int cellWidth = support.cellWidth > 0 ? support.cellWidth : kUsualCellWidth;
-  const int cellHeight = support.cellHeight > 0 ? support.cellHeight : kUsualCellHeight;
-  const auto place = placePicture(size, loaded_->size, cellWidth, cellHeight);
-  if (!place) return "";
   std::string out;
-  const int id = nextId_;
-  switch (way) {
-    case PictureWay::Kitty:
-      out = kittyPicture(*loaded_, *place, nextId_++);
-      break;
-    case PictureWay::Sixel:
-      out = sixelPicture(*loaded_, *place, cellWidth, cellHeight);
-      break;
-    case PictureWay::TextArt:
-      out = textArtPicture(*loaded_, *place, utf8);
-      break;
-    case PictureWay::None:
-      break;
+  if (way == PictureWay::TextArt) {
+    if (!decodePicture(*loaded_)) {
+      loaded_.reset();  // not tried again for every frame of its question
+      noteLeftOut(wanted.file, "it cannot be decoded");
+      return "";
+    }
+    const auto ink = inkBox(*loaded_);
+    if (!ink) return "";
+    const auto fit = fitBesideScreen(size, {ink->width, ink->height},
+                                     {textArtDots(utf8), {}, 1, kFewestTextArtDots});
+    if (!fit) return "";
+    place = fit->place;
+    return textArtPicture(*loaded_, *ink, *fit, utf8);
   }
+  const PixelSize cell = cellForPictures(support);
+  const bool sixel = way == PictureWay::Sixel;
+  const auto fit = fitBesideScreen(
+      size, loaded_->size,
+      {cell, sixel ? support.largestSixel : PixelSize{}, sixel ? kSixelRows : 1, 0});
+  if (!fit) return "";
+  place = fit->place;
+  if (!sixel) return kittyPicture(*loaded_, fit->place, nextId_);
+  out = sixelPicture(*loaded_, *fit);
   if (out.empty()) {
-    loaded_.reset();  // it cannot be decoded: not tried again for every frame of its question
+    loaded_.reset();
     noteLeftOut(wanted.file, "it cannot be decoded");
-    return out;
   }
-  shown_ = Shown{wanted.file, console.clears, console.scrolls, *place, way, id, size};
+  return out;
+}
+
+std::string PictureLayer::nameLine(const PictureRequest& wanted, TerminalSize size,
+                                   std::vector<PicturePlace>& places) const {
+  const std::string line = figureLine(wanted.figure.empty() ? "?" : wanted.figure, wanted.file);
+  // Below the screen on one line where there is a row for it, else beside it, as many rows as
+  // its width needs.
+  PicturePlace space = spaceBelow(size);
+  if (space.rows == 0 && size.rows > kScreenRows) space = {kScreenRows + 1, 1, 1, size.columns};
+  if (space.rows == 0) space = spaceBeside(size);
+  if (space.rows == 0 && size.columns > kScreenColumns) {
+    space = {1, kScreenColumns + 1, size.rows - 1, size.columns - kScreenColumns};
+  }
+  if (space.rows <= 0 || space.columns <= 0) return "";
+  std::string out;
+  for (std::size_t from = 0; from < line.size() && static_cast<int>(places.size()) < space.rows;
+       from += static_cast<std::size_t>(space.columns)) {
+    const std::string part = line.substr(from, static_cast<std::size_t>(space.columns));
+    const int row = space.row + static_cast<int>(places.size());
+    places.push_back({row, space.column, 1, static_cast<int>(part.size())});
+    out += cursorAt(row, space.column) + (out.empty() ? "\x1b[0m" : "") + part;
+  }
   return out;
 }
 

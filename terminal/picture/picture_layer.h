@@ -1,7 +1,8 @@
 #pragma once
-// The picture shown beside or below the 80 x 25 screen: drawn after the screen's frame, taken
-// away when the screen it belongs to is cleared, and drawn again when the terminal's own
-// clearing or scrolling has touched it.
+// The picture shown beside or below the 80 x 25 screen: drawn after the screen's frame, kept
+// while the screens that follow ask for the same figure, taken away when one does not, and
+// drawn again when the terminal's own clearing or scrolling has touched it. Where a picture
+// cannot be shown, a line in the same space names the figure and its file.
 
 #include <filesystem>
 #include <optional>
@@ -15,10 +16,12 @@
 
 namespace pellora {
 
-// A picture for the screen as it is now: it goes when the screen is cleared again.
+// A picture for the screen as it is now: it goes when the screen is cleared again, unless the
+// next screen asks for the same file.
 struct PictureRequest {
   std::filesystem::path file;
-  long clears = 0;  // the console's clear count when the picture was asked for
+  long clears = 0;       // the console's clear count when the picture was asked for
+  std::string figure{};  // its name, "T-1", for the line that names it
 };
 
 // How a picture is drawn on this terminal, or that it is not.
@@ -28,8 +31,20 @@ enum class PictureWay { None, Kitty, Sixel, TextArt };
 // the program was built with libchafa, otherwise none.
 PictureWay pictureWay(const PictureSupport& support, const std::optional<TerminalSize>& size);
 
+// The cell size a picture is fitted to: the terminal's word, or where it gave none the smallest
+// cell in common use (xterm's default font), so that the picture is never larger than its space.
+PixelSize cellForPictures(const PictureSupport& support);
+
+// The line that names a figure and its file, «Figure T-1: figures/T-1.png», its bytes made safe
+// for the terminal.
+std::string figureLine(const std::string& figure, const std::filesystem::path& file);
+
 class PictureLayer {
  public:
+  // True when the picture on the terminal stays for the frame of `console` about to be drawn:
+  // the clear of that frame must then leave the space beyond the screen alone.
+  bool staysFor(const Console& console, const std::optional<PictureRequest>& wanted,
+                const std::optional<TerminalSize>& size, bool redrawn) const;
   // The bytes that bring the picture up to date with `wanted` after a frame of `console`, on a
   // terminal of `size`. `redrawn`: the frame began by clearing the whole terminal.
   std::string update(const Console& console, const std::optional<PictureRequest>& wanted,
@@ -45,7 +60,7 @@ class PictureLayer {
   struct Shown {
     std::filesystem::path file;
     long clears = 0, scrolls = 0;
-    PicturePlace place;
+    std::vector<PicturePlace> places;  // the cells it covers
     PictureWay way = PictureWay::None;
     int id = 0;  // kitty's number for it
     TerminalSize size;
@@ -53,6 +68,10 @@ class PictureLayer {
   std::string removal(bool erased);
   std::string drawing(const PictureRequest& wanted, const Console& console,
                       const PictureSupport& support, TerminalSize size, bool utf8);
+  std::string picture(const PictureRequest& wanted, PictureWay way, const PictureSupport& support,
+                      TerminalSize size, bool utf8, PicturePlace& place);
+  std::string nameLine(const PictureRequest& wanted, TerminalSize size,
+                       std::vector<PicturePlace>& places) const;
   void noteLeftOut(const std::filesystem::path& file, const std::string& why);
 
   std::optional<Shown> shown_;

@@ -1,6 +1,7 @@
 #include "terminal/picture/picture_place.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "terminal/screen/screen.h"
 
@@ -11,38 +12,68 @@ namespace {
 constexpr int kFewestColumns = 20;
 constexpr int kFewestRows = 8;
 
-// The picture made as large as fits `columns` x `rows`, at its own proportions.
-std::optional<PicturePlace> fitInto(int row, int column, int rows, int columns, PictureSize picture,
-                                    int cellWidth, int cellHeight) {
-  if (rows < kFewestRows || columns < kFewestColumns) return std::nullopt;
-  // Cells the picture covers at one pixel per pixel, as fractions.
-  const double wide = static_cast<double>(picture.width) / cellWidth;
-  const double high = static_cast<double>(picture.height) / cellHeight;
-  const double scale = std::min(columns / wide, rows / high);
-  PicturePlace place{row, column, std::clamp(static_cast<int>(high * scale), 1, rows),
-                     std::clamp(static_cast<int>(wide * scale), 1, columns)};
-  if (place.rows < kFewestRows / 2 || place.columns < kFewestColumns / 2) return std::nullopt;
-  return place;
+int cellsFor(int pixels, int cell) {
+  return (pixels + cell - 1) / cell;
+}
+
+std::int64_t area(const PictureFit& fit) {
+  return std::int64_t{fit.pixels.width} * fit.pixels.height;
 }
 
 }  // namespace
 
-std::optional<PicturePlace> placePicture(TerminalSize terminal, PictureSize picture, int cellWidth,
-                                         int cellHeight) {
-  if (picture.width <= 0 || picture.height <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+std::optional<PictureFit> fitInto(const PicturePlace& space, PictureSize picture,
+                                  const FitRules& rules) {
+  if (picture.width <= 0 || picture.height <= 0 || rules.cell.width <= 0 ||
+      rules.cell.height <= 0 || space.rows < kFewestRows || space.columns < kFewestColumns) {
     return std::nullopt;
   }
-  const int lastRow = terminal.rows - 1;  // the terminal's last row stays free
-  // One blank column or row between the screen and the picture.
-  const int besideColumn = kScreenColumns + 2;
-  const auto beside = fitInto(1, besideColumn, lastRow, terminal.columns - besideColumn + 1,
-                              picture, cellWidth, cellHeight);
-  const int belowRow = kScreenRows + 2;
-  const auto below = fitInto(belowRow, 1, lastRow - belowRow + 1, terminal.columns, picture,
-                             cellWidth, cellHeight);
+  std::int64_t wide = std::int64_t{space.columns} * rules.cell.width;
+  std::int64_t high = std::int64_t{space.rows} * rules.cell.height;
+  if (rules.largest.width > 0 && rules.largest.height > 0) {
+    wide = std::min<std::int64_t>(wide, rules.largest.width);
+    high = std::min<std::int64_t>(high, rules.largest.height);
+  }
+  // The larger scale that keeps both sides within the space, in whole pixels rounded down.
+  std::int64_t width = wide, height = wide * picture.height / picture.width;
+  if (height > high) {
+    height = high;
+    width = high * picture.width / picture.height;
+  }
+  const int step = std::max(rules.heightStep, 1);
+  height -= height % step;
+  if (width <= 0 || height <= 0 || std::max(width, height) < rules.fewestOnLongerSide) {
+    return std::nullopt;
+  }
+  PictureFit fit{{space.row, space.column, cellsFor(static_cast<int>(height), rules.cell.height),
+                  cellsFor(static_cast<int>(width), rules.cell.width)},
+                 {static_cast<int>(width), static_cast<int>(height)}};
+  if (fit.place.rows < kFewestRows / 2 || fit.place.columns < kFewestColumns / 2) {
+    return std::nullopt;
+  }
+  return fit;
+}
+
+PicturePlace spaceBeside(TerminalSize terminal) {
+  // One blank column between the screen and the picture.
+  const int column = kScreenColumns + 2;
+  if (terminal.columns < column || terminal.rows < 2) return {1, column, 0, 0};
+  return {1, column, terminal.rows - 1, terminal.columns - column + 1};
+}
+
+PicturePlace spaceBelow(TerminalSize terminal) {
+  // One blank row between the screen and the picture; the last row stays free.
+  const int row = kScreenRows + 2;
+  if (terminal.rows <= row || terminal.columns < 1) return {row, 1, 0, 0};
+  return {row, 1, terminal.rows - row, terminal.columns};
+}
+
+std::optional<PictureFit> fitBesideScreen(TerminalSize terminal, PictureSize picture,
+                                          const FitRules& rules) {
+  const auto beside = fitInto(spaceBeside(terminal), picture, rules);
+  const auto below = fitInto(spaceBelow(terminal), picture, rules);
   if (!beside) return below;
   if (!below) return beside;
-  const auto area = [](const PicturePlace& place) { return place.rows * place.columns; };
   return area(*below) > area(*beside) ? below : beside;
 }
 

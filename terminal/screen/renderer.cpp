@@ -89,7 +89,7 @@ void Renderer::invalidate() {
   cursorShape_ = -1;
 }
 
-std::string Renderer::update(const Console& console) {
+std::string Renderer::update(const Console& console, Beyond beyond) {
   std::string out;
   // Hidden before drawing, so the cursor is not seen running over the screen.
   if (!console.cursorShown && cursorVisible_ != 0) {
@@ -98,7 +98,11 @@ std::string Renderer::update(const Console& console) {
   }
   if (!valid_ || console.clears != clears_) {
     // The terminal clears in the background colour in force: set the clear's colours first.
-    clearAll(out, console.clearAttribute);
+    if (valid_ && beyond == Beyond::Kept) {
+      clearScreenOnly(out, console.clearAttribute);
+    } else {
+      clearAll(out, console.clearAttribute);
+    }
     valid_ = true;
   } else if (console.scrolls != scrolls_) {
     scrollRegion(out, console, console.scrolls - scrolls_);
@@ -112,8 +116,8 @@ std::string Renderer::update(const Console& console) {
   return out;
 }
 
-std::string Renderer::finalUpdate(const Console& console) {
-  std::string out = update(console);
+std::string Renderer::finalUpdate(const Console& console, Beyond beyond) {
+  std::string out = update(console, beyond);
   moveTo(out, console.cursorRow, std::min(console.cursorColumn, kScreenColumns));
   return out;
 }
@@ -122,6 +126,19 @@ void Renderer::clearAll(std::string& out, std::uint8_t attr) {
   setAttribute(out, attr);
   out += "\x1b[2J";
   for (auto& row : shown_) row.fill(Cell{32, attr});
+}
+
+// The 80 x 25 cells blanked and nothing beyond them: a picture there stays. Each row is erased
+// by its characters (ECH), which, as the whole clear, fills them in the background in force.
+void Renderer::clearScreenOnly(std::string& out, std::uint8_t attr) {
+  setAttribute(out, attr);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    moveTo(out, row, 1);
+    out += kCsi;
+    appendNumber(out, kScreenColumns);
+    out += 'X';
+    shown_[row - 1].fill(Cell{32, attr});
+  }
 }
 
 // Moves rows 1-24 up on the terminal too, leaving row 25 in place, and blanks the rows that

@@ -14,17 +14,21 @@ class Renderer {
  public:
   explicit Renderer(const GlyphTable& glyphs = GlyphTable::utf8()) : glyphs_(glyphs) {}
 
+  // What a clear of the screen does to the terminal beyond its 80 x 25 cells: it is cleared
+  // too, or kept (a picture there stays for the next screen).
+  enum class Beyond { Cleared, Kept };
   // Everything the terminal needs to show `console` as it is now, given what was sent before.
-  // Empty when nothing changed.
-  std::string update(const Console& console);
+  // Empty when nothing changed. After invalidate() the whole terminal is cleared all the same.
+  std::string update(const Console& console, Beyond beyond = Beyond::Cleared);
   // The last update: as update, and the cursor left where the console's cursor stands, so that
   // what comes after the program continues there.
-  std::string finalUpdate(const Console& console);
+  std::string finalUpdate(const Console& console, Beyond beyond = Beyond::Cleared);
   // Forget what the terminal shows (after a resize): the next update redraws every cell.
   void invalidate();
 
  private:
   void clearAll(std::string& out, std::uint8_t attr);
+  void clearScreenOnly(std::string& out, std::uint8_t attr);
   void scrollRegion(std::string& out, const Console& console, long count);
   void drawChanges(std::string& out, const Console& console);
   void updateCursor(std::string& out, const Console& console);

@@ -131,7 +131,7 @@ class FakeTerminal {
 struct TerminalCase {
   const char* name;
   std::string answer;  // to the queries
-  std::string mark;    // a sequence of its protocol ("" for a text terminal: text art)
+  std::string mark;    // a sequence of its protocol, or the line that names the figure
   const char* term = "xterm-256color";
 };
 
@@ -166,7 +166,7 @@ TEST_P(PictureTerminal, SendsItsProtocolForTheFigureQuestionOnly) {
 
   const std::string& out = terminal.output;
   EXPECT_EQ(out.find("\x1b[c") == std::string::npos, GetParam().answer.empty());
-  const std::string mark = GetParam().mark.empty() ? "\x1b[2;82H" : GetParam().mark;
+  const std::string& mark = GetParam().mark;
   EXPECT_EQ(out.find(mark), out.find(mark, figure));  // nothing of it before the question
   EXPECT_LT(out.find(mark, figure), noise);
   for (const auto& [from, to] : {std::pair{noise, uncited}, std::pair{uncited, summary}}) {
@@ -188,9 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, PictureTerminal,
     ::testing::Values(TerminalCase{"Kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T"},
                       TerminalCase{"Sixel", "\x1b[6;20;10t\x1b[?63;4;22c", "\x1bP"},
-                      TerminalCase{"Text", "\x1b[?1;2c", ""},
+                      // At 130 x 40 text art would be too small to read: the figure is named.
+                      TerminalCase{"Text", "\x1b[?1;2c", "Figure T-1: figures/T-1.png"},
                       // The Linux console is not asked: it would print the kitty query.
-                      TerminalCase{"LinuxConsole", "", "", "linux"}),
+                      TerminalCase{"LinuxConsole", "", "Figure T-1: figures/T-1.png", "linux"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A PNG chunk: length, type, data, and the CRC of type and data.

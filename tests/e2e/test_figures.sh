@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A question that cites a figure with a file beside the pool: at 80 x 25 every screen as without
-# the file; on a larger text terminal the figure as text art beyond column 80, gone at the next
-# question, and the 80 x 25 screen as without it.
+# the file; on a larger text terminal a line naming the figure and its file where text art would
+# be too small to read, and text art beyond column 80 where it can be read, gone at the next
+# question, and the 80 x 25 screen as without it. tmux is asked nothing it takes for a title.
 source "$(dirname "$0")/lib.sh"
 
 pool_dir() {
@@ -31,6 +32,7 @@ run_questions() {
     wait_for "Answer ?" || finish
     screen_colours | head -25 > "$dir/screen-$n"
     screen_text | cut -c81- > "$dir/beyond-$n"
+    screen_text | sed -n '26,$p' > "$dir/below-$n"
     screen_text | head -25 | cut -c1-80 | sed 's/ *$//' > "$dir/text-$n"
     type_keys "$answer"
     press Enter
@@ -50,9 +52,21 @@ for n in 1 2 3 summary; do
   cmp -s "$with/screen-$n" "$without/screen-$n" || fail "screen $n at 80 x 25 differs with a figure"
 done
 
-# 130 x 40: text art beyond column 80 for the question that cites it, then gone.
+# 130 x 40: too small for text art that can be read; the figure is named below the screen, for
+# its question only, and the pane's title stays.
 COLUMNS_AT_START=130 ROWS_AT_START=40 run_questions "$with"
-COLUMNS_AT_START=130 ROWS_AT_START=40 run_questions "$without"
+grep -q "^Figure T-1: figures/T-1.png *$" "$with/below-1" || fail "no line names the figure: $(cat "$with/below-1")"
+grep -q '[^ ]' "$with/beyond-1" && fail "something beside the screen at 130 x 40: $(cat "$with/beyond-1")"
+for n in 2 3; do
+  grep -q '[^ ]' "$with/below-$n" && fail "the figure still named at question $n"
+done
+case "$(tm display-message -p -t "$PANE" '#{pane_title}')" in
+  *Gi=*) fail "the picture query became the pane's title" ;;
+esac
+
+# 250 x 60: text art beyond column 80 for the question that cites it, then gone.
+COLUMNS_AT_START=250 ROWS_AT_START=60 run_questions "$with"
+COLUMNS_AT_START=250 ROWS_AT_START=60 run_questions "$without"
 [ "$(grep -c '[^ ]' "$with/beyond-1")" -ge 8 ] || fail "no text art beyond column 80: $(cat "$with/beyond-1")"
 for n in 2 3; do
   grep -q '[^ ]' "$with/beyond-$n" && fail "the figure still beyond column 80 at question $n"

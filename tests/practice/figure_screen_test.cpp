@@ -89,8 +89,11 @@ const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20, {}};
 const PictureSupport kSixel{PictureProtocol::Sixel, 10, 20, {}};
 const PictureSupport kText{};
 
+constexpr TerminalSize kHuge{60, 250};
+
 struct ShownCase {
   const char* name;
+  TerminalSize size;
   PictureSupport pictures;
   std::string drawn;    // in the bytes of the figure question's screen
   std::string removed;  // in the bytes of the next question's screen ("" when the clear does it)
@@ -106,8 +109,8 @@ class FigureShown : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(FigureShown, BesideTheScreenForItsQuestionOnly) {
   const ShownCase& c = GetParam();
-  const ProgramResult result = practiseAll(kLarge, c.pictures, true);
-  expectSameScreens(result, practiseAll(kLarge, c.pictures, false));
+  const ProgramResult result = practiseAll(c.size, c.pictures, true);
+  expectSameScreens(result, practiseAll(c.size, c.pictures, false));
   const std::string figure = bytesOfQuestion(result, "T1A01");
   const std::string noise = bytesOfQuestion(result, "T1A02");
   const std::string uncited = bytesOfQuestion(result, "T1A03");
@@ -119,19 +122,24 @@ TEST_P(FigureShown, BesideTheScreenForItsQuestionOnly) {
   for (const std::string* other : {&noise, &uncited}) {
     EXPECT_EQ(other->find(c.mark), std::string::npos);
     EXPECT_EQ(other->find("\x1b[1;82H"), std::string::npos);  // nothing drawn beside the screen
+    EXPECT_EQ(other->find("\x1b[27;1H"), std::string::npos);  // nor below it
   }
   // The cursor and the colours of the frame are kept around the picture.
   EXPECT_NE(figure.find("\x1b"
-                        "7\x1b[?25l\x1b[1;82H"),
+                        "7\x1b[?25l" +
+                        c.drawn.substr(0, c.drawn.find('H') + 1)),
             std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FigureShown,
-    ::testing::Values(ShownCase{"Kitty", kKitty, "\x1b[1;82H\x1b_Ga=T,f=100,t=d,i=1,c=",
-                                "\x1b_Ga=d,d=I,i=1,q=2", "\x1b_Ga=T"},
-                      ShownCase{"Sixel", kSixel, "\x1b[1;82H\x1bP", "", "\x1bP"},
-                      ShownCase{"TextArt", kText, "\x1b[1;82H\x1b[0;", "", "\x1b[2;82H\x1b[0;"}),
+    ::testing::Values(
+        ShownCase{"Kitty", kLarge, kKitty,
+                  "\x1b[1;82H\x1b_Ga=T,f=100,t=d,i=1,c=", "\x1b_Ga=d,d=I,i=1,q=2", "\x1b_Ga=T"},
+        ShownCase{"Sixel", kLarge, kSixel, "\x1b[1;82H\x1bP", "", "\x1bP"},
+        // Braille dots where the space lets the figure be read; a line naming it where not.
+        ShownCase{"TextArt", kHuge, kText, "\x1b[1;82H\x1b[0m\xe2", "", "\x1b[2;82H"},
+        ShownCase{"TextArtTooSmall", kLarge, kText, "\x1b[27;1H\x1b[0m", "", "Figure T-1: "}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct UnchangedCase {

@@ -209,6 +209,26 @@ TEST_F(RendererTest, ClearUsesEraseInClearColours) {
   expectShows(terminal, console);
 }
 
+// A picture beyond the screen that stays: the clear erases the 80 x 25 cells only, in the clear's
+// colours, and shows the same as the whole clear would. The first frame clears all the same.
+TEST_F(RendererTest, ClearThatKeepsWhatIsBeyondTheScreen) {
+  const std::string first = renderer.update(console, Renderer::Beyond::Kept);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
+  terminal.feed(first);
+  drawQuestionScreen();
+  terminal.feed(renderer.update(console));
+  setColours(console, 7, 1);
+  clearScreen(console);
+  write("Bye");
+  const std::string bytes = renderer.update(console, Renderer::Beyond::Kept);
+  terminal.feed(bytes);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_TRUE(bytes.starts_with("\x1b[0;37;44m\x1b[H\x1b[80X\r\n\x1b[80X")) << bytes;
+  expectShows(terminal, console);
+  renderer.invalidate();  // after a resize the whole terminal is cleared
+  EXPECT_NE(renderer.update(console, Renderer::Beyond::Kept).find("\x1b[2J"), std::string::npos);
+}
+
 TEST_F(RendererTest, ScrollUsesTheScrollRegion) {
   clearScreen(console);
   for (int row = 1; row <= 24; ++row) write("line " + std::to_string(row) + "\r");

@@ -137,6 +137,11 @@ class VtModel {
         ASSERT_EQ(params, std::vector<int>{2});
         cells[row - 1].fill(Cell{32, blankAttr()});
         break;
+      case 'X':  // erase characters from the cursor, which stays
+        for (int c = column; c < column + n && c <= 80; ++c) {
+          cells[row - 1][c - 1] = Cell{32, blankAttr()};
+        }
+        break;
       case 'm':
         sgr(params);
         break;
