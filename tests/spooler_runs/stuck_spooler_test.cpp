@@ -1,0 +1,146 @@
+// A spooler that takes the connection and never answers (stopped with SIGSTOP, as a hung or
+// overloaded one behaves): every wait on it ends after the printer timeout, or at once on a
+// signal that asks the program to end, and nothing prints once it goes on.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "devices/spooler/system_spooler.h"
+#include "spooler_runs/private_spooler.h"
+#include "spooler_runs/suite_spooler.h"
+#include "support/grid_text.h"
+#include "support/program_run.h"
+
+namespace pellora {
+namespace {
+
+using testing::NewJob;
+using testing::ProgramResult;
+using testing::ProgramScript;
+using testing::spooler;
+using testing::TempDir;
+using testing::UsingSpooler;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kTimeout{500};
+// What a wait may take beyond the printer timeout.
+constexpr std::chrono::seconds kLeeway{1};
+
+// The spooler goes on at the end of the scope, whatever the test found.
+class Paused {
+ public:
+  Paused() { spooler().pause(); }
+  ~Paused() { spooler().resume(); }
+  Paused(const Paused&) = delete;
+  Paused& operator=(const Paused&) = delete;
+};
+
+struct Timed {
+  ProgramResult result;
+  SteadyClock::duration took;
+};
+
+// An exam printed to LPT1 on `queue` with the short printer timeout, while the spooler does not
+// answer; `signalOnHold` comes as the print begins.
+Timed printWhilePaused(const std::string& queue, int signalOnHold = 0) {
+  TempDir dir;
+  dir.write("tech.txt", testing::sixGroupPool());
+  const std::unique_ptr<Spooler> system = systemSpooler();
+  ProgramScript script;
+  script.keys = "3\r1\rx";  // "x" answers the error stop's key wait
+  script.printers = {PortRoute("", queue), "", kTimeout, system.get()};
+  script.signalOnHold = signalOnHold;
+  const Paused paused;
+  const SteadyClock::time_point start = SteadyClock::now();
+  ProgramResult result = runScripted(dir.path(), script);
+  return {std::move(result), SteadyClock::now() - start};
+}
+
+TEST(StuckSpooler, BeforeThePrintIsADeviceTimeoutAfterThePrinterTimeout) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Lpt1Queue");
+  const Timed print = printWhilePaused("Lpt1Queue");
+  EXPECT_LT(print.took, kTimeout + kLeeway);
+  EXPECT_EQ(print.result.status, 1);
+  // The screen keeps the port's message; standard error says which queue, and why.
+  EXPECT_EQ(testing::rowTextTrimmed(print.result.finalScreen, 21)
+                .rfind("Device timeout in module PELLORAB at ", 0),
+            0u)
+      << testing::screenText(print.result.finalScreen);
+  EXPECT_EQ(print.result.standardError,
+            "pellora: LPT1 (queue Lpt1Queue): Device timeout: the print spooler did not answer "
+            "within 500 ms\n");
+  // Once the spooler goes on, the look-up it was asked for comes to nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(job.neverPrinted());
+}
+
+// SIGINT while the program waits on the spooler: the end at once, as a break (status 0, no
+// key wait), and no job.
+TEST(StuckSpooler, ASignalToEndEndsTheWaitAtOnceAsABreak) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Lpt1Queue");
+  const Timed print = printWhilePaused("Lpt1Queue", SIGINT);
+  EXPECT_LT(print.took, kTimeout);
+  EXPECT_EQ(print.result.status, 0);
+  EXPECT_EQ(print.result.standardError, "");
+  const std::string screen = testing::screenText(print.result.finalScreen);
+  EXPECT_EQ(screen.find("Hit any key"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Device"), std::string::npos) << screen;
+  EXPECT_TRUE(job.neverPrinted());
+}
+
+// A job whose spooler stops answering part-way, given up because the program is ending: the
+// write ends at once, the cancel that cannot get through does not hold the end up, and the job,
+// held, never prints.
+TEST(StuckSpooler, DuringTheJobAnEndAskedForEndsTheWaitAtOnce) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("CutShort");
+  const std::unique_ptr<Spooler> system = systemSpooler();
+  std::atomic<bool> ending = false;
+  std::vector<std::string> notes;
+  JobStart started =
+      system->startJob({.queue = "CutShort",
+                        .title = "Pellora element 2 exam",
+                        .timeout = std::chrono::seconds(30),
+                        .stopWaiting = [&ending] { return ending.load(); },
+                        .port = "LPT2",
+                        .note = [&notes](std::string line) { notes.push_back(line); }});
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SpoolerJob>>(started));
+  std::unique_ptr<SpoolerJob>& printing = std::get<std::unique_ptr<SpoolerJob>>(started);
+  const Paused paused;
+  std::atomic<SteadyClock::rep> askedAt = 0;
+  std::thread asker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    askedAt = SteadyClock::now().time_since_epoch().count();
+    ending = true;
+  });
+  const std::string block(64 * 1024, 'x');
+  std::optional<SpoolerFailure> failure;
+  const auto giveUp = SteadyClock::now() + std::chrono::seconds(5);
+  while (!failure && SteadyClock::now() < giveUp) failure = printing->write(block);
+  const SteadyClock::time_point failedAt = SteadyClock::now();
+  asker.join();
+  ASSERT_TRUE(failure);
+  EXPECT_LT(failedAt - SteadyClock::time_point(SteadyClock::duration(askedAt.load())),
+            std::chrono::milliseconds(300));
+  printing.reset();
+  EXPECT_LT(SteadyClock::now() - failedAt, kLeeway);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("pellora: LPT2 (queue CutShort): job CutShort-"), std::string::npos)
+      << notes[0];
+  spooler().resume();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(job.neverPrinted());
+}
+
+}  // namespace
+}  // namespace pellora
