@@ -1,8 +1,10 @@
 // The printed exam: one drawn question per group, then the answer key; then the program ends.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "devices/io/channels.h"
+#include "formats/figures.h"
 #include "formats/pool_file.h"
 #include "ground/print_items.h"
 #include "ground/run_error.h"
@@ -46,33 +49,39 @@ void noteFigures(PrintedExam& exam, const QuestionRecord& record) {
   }
 }
 
-// A figure's file past this size is no picture to print: the job would carry it whole (a sparse
-// file of gigabytes reads as that many zeros).
-constexpr std::uintmax_t kPrintedFigureByteLimit = 32 * 1024 * 1024;
-
 void warnLeftOut(ChannelTable& channels, const std::filesystem::path& file, std::string_view why,
                  std::string_view figure) {
   channels.warnings.push_back("pellora: " + file.string() + ": " + std::string(why) + ": figure " +
                               std::string(figure) + " left out of the printed exam\n");
 }
 
+// Why the picture in `file` is none to print, by the bound of every figure (its bytes, and the
+// pixels its header gives, which the spooler would decode); "" when it may go.
+std::string pictureFault(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return error.message();
+  if (std::string fault = figureBytesFault(size); !fault.empty()) return fault;
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, 64> head{};
+  in.read(head.data(), head.size());
+  const std::optional<FigurePixels> pixels =
+      pngHeaderSize({head.data(), static_cast<std::size_t>(in.gcount())});
+  // One that cannot be read at all is named when it is sent.
+  if (!pixels) return in.gcount() > 0 ? "not a PNG picture" : "";
+  return figurePixelsFault(*pixels);
+}
+
 // After the key, the picture of every cited figure that the pool has beside it, each on a page
-// of its own. A figure without a file, or with one too large to be a picture, is left out with a
-// word once the terminal is given back: the exam's text still names it.
+// of its own. A figure without a file, or with one past the bound of a figure, is left out with
+// a word once the terminal is given back: the exam's text still names it.
 void addFigurePictures(ChannelTable& channels, const PrintedExam& exam, std::string_view poolFile) {
   for (const std::string& figure : exam.figures) {
     std::optional<std::filesystem::path> file = figureFile(poolFile, figure);
     if (!file) {
       warnLeftOut(channels, figurePlace(poolFile, figure), "No such file or directory", figure);
-      continue;
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(*file, error);
-    if (error) {
-      warnLeftOut(channels, *file, error.message(), figure);
-    } else if (size > kPrintedFigureByteLimit) {
-      warnLeftOut(channels, *file,
-                  "larger than " + std::to_string(kPrintedFigureByteLimit >> 20) + " MB", figure);
+    } else if (const std::string fault = pictureFault(*file); !fault.empty()) {
+      warnLeftOut(channels, *file, fault, figure);
     } else {
       addPicture(channels, kExamChannel, std::move(*file));
     }

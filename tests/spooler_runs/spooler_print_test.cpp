@@ -3,7 +3,6 @@
 // cancelled.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -343,17 +342,20 @@ TEST(SpoolerPort, TheFiguresFollowTheKeyEachOnAPageOfItsOwn) {
   EXPECT_EQ(result.standardError, kNoT3);
 }
 
-// A figure file that went since the pool was imported, one that cannot be read, and one far too
-// large to be a picture: each is named, and the exam prints without it.
-TEST(SpoolerPort, AFigureThatCannotBeSentIsLeftOutWithAWord) {
+// A figure file that went since the pool was imported, one far too large to be a picture, and
+// one whose picture would be far too large once decoded: each is named, and the exam prints
+// without it.
+TEST(SpoolerPort, AFigurePastTheBoundOrMissingIsLeftOutWithAWord) {
   const std::string text = figureExamText();
   UsingSpooler using_(spooler().socket());
   const NewJob job("Figures");
   TempDir dir;
   dir.write("tech.txt", figurePool());
   std::filesystem::create_directories(dir.path() / "figures");
-  dir.write("figures/T-1.png", kRedPicture);
-  std::filesystem::permissions(dir.path() / "figures/T-1.png", std::filesystem::perms::none);
+  // The header of a PNG of 8192 x 8192 pixels, and nothing after it.
+  dir.write("figures/T-1.png", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x20\x00"
+                                           "\x00\x00\x20\x00\x08\x02\x00\x00\x00\x00\x00\x00\x00",
+                                           33));
   // A sparse file: its size costs no room on the disk.
   dir.write("figures/T-2.png", "");
   std::filesystem::resize_file(dir.path() / "figures/T-2.png", std::uintmax_t{3} << 30);
@@ -364,18 +366,13 @@ TEST(SpoolerPort, AFigureThatCannotBeSentIsLeftOutWithAWord) {
   script.printers.spooler = system.get();
   const ProgramResult result = runScripted(dir.path(), script);
   EXPECT_EQ(result.status, 0) << testing::screenText(result.finalScreen);
-  const bool root = ::geteuid() == 0;  // root reads a file whatever its permissions
-  EXPECT_EQ(job.printed(), root ? text + kRedPicture : text);
-  EXPECT_NE(
-      result.standardError.find("pellora: figures/T-2.png: larger than 32 MB: figure T-2 left out"),
-      std::string::npos)
-      << result.standardError;
-  EXPECT_NE(result.standardError.find(kNoT3), std::string::npos) << result.standardError;
-  if (!root) {
-    EXPECT_NE(result.standardError.find("figures/T-1.png left out: Permission denied"),
-              std::string::npos)
-        << result.standardError;
-  }
+  EXPECT_EQ(job.printed(), text);
+  EXPECT_EQ(result.standardError,
+            "pellora: figures/T-2.png: 3221225472 bytes, past the 16777216 bytes (16 MB) of a "
+            "figure: figure T-2 left out of the printed exam\n"
+            "pellora: figures/T-1.png: 8192 x 8192 pixels, past the 16777216 pixels (4096 x 4096) "
+            "of a figure: figure T-1 left out of the printed exam\n" +
+                kNoT3);
 }
 
 struct TextOnlyCase {
