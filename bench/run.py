@@ -9,7 +9,9 @@ Every reference is measured in the same run, next to the figure, on the same mac
 2. Memory: the peak resident memory of those runs, and what the answer key takes per group.
 3. Terminal output: a practice exam of 35 questions under a pseudo-terminal; the bytes sent per
    question screen and per typed key, against the least that shows the same screens.
-4. Start-up: from exec to the main menu waiting for a key, against `true` started the same way.
+4. Start-up: from exec to the main menu waiting for a key, against `true` started the same way;
+   and a study command of the pool tool (`progress` with no answers yet) against
+   `pellora --version`, both piped.
 5. Building: the processor time of the README's run command, which builds the two programs, and
    of the full build with the tests, each from nothing.
 
@@ -51,10 +53,12 @@ def build(build_dir):
     subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                     "-DPELLORA_BENCH=ON"] + flags, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "-j", str(os.cpu_count() or 2), "--target",
-                    "pellora", "pellora-read-loop", "pellora-launch"], check=True, stdout=subprocess.DEVNULL)
+                    "pellora", "pellora-pool", "pellora-read-loop", "pellora-launch"], check=True,
+                   stdout=subprocess.DEVNULL)
     return (os.path.join(build_dir, "pellora"),
             os.path.join(build_dir, "bench", "pellora-read-loop"),
-            os.path.join(build_dir, "bench", "pellora-launch"))
+            os.path.join(build_dir, "bench", "pellora-launch"),
+            os.path.join(build_dir, "pellora-pool"))
 
 
 # --- running ---------------------------------------------------------------------------------
@@ -183,6 +187,7 @@ def us(seconds):
 GROUP_SIZE = 10  # make_pool's groups: a pool of n questions has n / 10 groups
 SCAN_TARGET = 1.3  # the printed exam against its read-and-write floor, from 10,000 questions on
 KEY_TARGET = 4.0  # bytes of the answer key per group
+STUDY_START_TARGET = 2.0  # a study command of the pool tool against `pellora --version`
 
 
 def groups_of(questions):
@@ -194,7 +199,7 @@ def pool_scan(table, programs, work, sizes, repeats):
     pool, then 512-byte writes of as many bytes as the exam file the run before it made. Runs of
     the exam, the floor and the read-only loop take turns; each figure is a median, the ratio the
     median of the ratios of the pairs."""
-    pellora, read_loop, launch = programs
+    pellora, read_loop, launch, _ = programs
     results = []
     for questions in sizes:
         directory = os.path.join(work, "pool-%d" % questions)
@@ -338,7 +343,7 @@ def start_up(table, programs, work, repeats):
     """From the spawn to the main menu waiting for a key (the cursor shown), under a new
     pseudo-terminal, against `true` spawned the same way until it ends; and the same piped. Both
     sides start from the small launcher, so that neither carries this driver's own fork."""
-    pellora, _, launch = programs
+    pellora, _, launch, pool_tool = programs
     directory = os.path.join(work, "start")
     os.makedirs(directory, exist_ok=True)
     true = shutil.which("true")
@@ -374,6 +379,15 @@ def start_up(table, programs, work, repeats):
         m, r = statistics.median(measured), statistics.median(reference)
         table.add("4 start-up, %s" % label, us(m), us(r) + " true", "+" + us(m - r),
                   "<= +%s" % us(target), m - r <= target)
+    # A study command loads no PDF or picture library: in a directory without a log it says so
+    # and ends, as quickly as the program gives its version.
+    study, version = [], []
+    for _ in range(repeats):
+        study.append(timed_run(launch, [pool_tool, "progress"], directory, b"")[0])
+        version.append(timed_run(launch, [pellora, "--version"], directory, b"")[0])
+    m, r = statistics.median(study), statistics.median(version)
+    table.add("4 start-up, pellora-pool progress", us(m), us(r) + " pellora --version",
+              "%.2f" % (m / r), "<= %.1f" % STUDY_START_TARGET, m <= STUDY_START_TARGET * r)
 
 
 def cpu_of(commands):

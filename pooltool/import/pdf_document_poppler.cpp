@@ -7,21 +7,6 @@
 #include "pooltool/failure.h"
 #include "pooltool/import/pdf_document.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLORA_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLORA_LEAK_CHECK 1
-#endif
-#endif
-#if defined(PELLORA_LEAK_CHECK)
-// The font library under poppler keeps what it looked up until the process ends; the leak
-// checker of a sanitizer build would take that for a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace pellora::pooltool {
 
 struct PdfDocument {
