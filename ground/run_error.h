@@ -62,7 +62,14 @@ std::string locationText(const std::source_location& where);
 
 // Ctrl-C at the keyboard, the end of piped input, or a signal that asks the program to end.
 struct KeyboardBreak {
-  int signal = 0;  // the signal that asked for the end, 0 for a key or the end of input
+  // The signal that asked for the end, 0 for a key at a prompt or the end of input, kBreakKey
+  // for Ctrl-C typed while the program waited for something else.
+  int signal = 0;
 };
+
+// What the end signal of a wait that is not a key wait (a lock, a printer) gives for Ctrl-C
+// typed meanwhile; no signal has this number. The break ends the run as the key does at a prompt,
+// «*Break*» on the screen.
+inline constexpr int kBreakKey = -1;
 
 }  // namespace pellora

@@ -9,6 +9,7 @@
 #include "devices/io/channels.h"
 #include "devices/system/system_calls.h"
 #include "formats/text_file.h"
+#include "ground/run_error.h"
 #include "pool/history_place.h"
 
 namespace pellora {
@@ -20,7 +21,7 @@ std::string reasonOf(int error) {
 }
 
 // The reason the line could not be appended, or empty.
-std::string append(const std::string& path, const std::string& line) {
+std::string append(const std::string& path, const std::string& line, const HistoryWait& wait) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code made;
@@ -37,9 +38,9 @@ std::string append(const std::string& path, const std::string& line) {
                                  : ::fstat(fd.get(), &info) == 0 && S_ISFIFO(info.st_mode);
   if (pipe) return "a named pipe, not a file";
   if (fd.get() < 0) return std::strerror(opened);
-  if (const int locked = lockWithin(fd.get(), kLockTimeout, {}); locked != 0) {
-    return locked == EAGAIN ? "locked by another program" : std::strerror(locked);
-  }
+  const int locked = lockWithin(fd.get(), kLockTimeout, wait.beforeWait, wait.endSignal);
+  if (locked == ECANCELED) throw KeyboardBreak{wait.endSignal()};
+  if (locked != 0) return locked == EAGAIN ? "locked by another program" : std::strerror(locked);
   // What another program or an earlier run left without a line end keeps its own line.
   const off_t before = ::lseek(fd.get(), 0, SEEK_END);
   if (before < 0) return std::strerror(errno);
@@ -66,13 +67,13 @@ HistoryFile historyFileFor(std::string path, const std::filesystem::path& poolDi
   return {std::move(path)};
 }
 
-void appendToHistory(HistoryFile& file, const std::string& line) {
+void appendToHistory(HistoryFile& file, const std::string& line, const HistoryWait& wait) {
   if (!file.failure.empty()) return;
   if (file.path.empty()) {
     file.failure = "no place for it: neither PELLORA_HISTORY, XDG_STATE_HOME nor HOME is set";
     return;
   }
-  file.failure = append(file.path, line);
+  file.failure = append(file.path, line, wait);
 }
 
 std::string historyWarning(const HistoryFile& file) {

@@ -5,7 +5,10 @@
 // and later answers are not tried.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "devices/system/system_calls.h"
 
 namespace pellora {
 
@@ -19,8 +22,16 @@ struct HistoryFile {
 // warning says why.
 HistoryFile historyFileFor(std::string path, const std::filesystem::path& poolDirectory);
 
+// What the wait for the history's lock does while another program holds it: `beforeWait` runs once
+// when the wait begins, `endSignal` is asked all along. A break ends the wait at once and throws
+// KeyboardBreak: the run ends, the answer unwritten.
+struct HistoryWait {
+  std::function<void()> beforeWait;
+  EndSignal endSignal;
+};
+
 // Appends `line` (its line feed included), making the directories it needs.
-void appendToHistory(HistoryFile& file, const std::string& line);
+void appendToHistory(HistoryFile& file, const std::string& line, const HistoryWait& wait = {});
 
 // The warning to give on standard error once the terminal is given back; empty when none.
 std::string historyWarning(const HistoryFile& file);

@@ -40,8 +40,11 @@ ProgramExit runProgram(Platform& platform) {
     if (const int signal = run.io.terminal.endSignal(); signal != 0) throw KeyboardBreak{signal};
   };
   run.channels.screen.keyWaitEnd = &run.io.keyWaitEnd;
-  // SIGINT ends those waits at once.
-  run.channels.endSignal = [&run] { return run.io.terminal.endSignal(); };
+  // SIGINT ends those waits at once, and so does the Ctrl-C key.
+  run.channels.endSignal = [&run] {
+    if (const int signal = run.io.terminal.endSignal(); signal != 0) return signal;
+    return breakKeyTyped(run.io) ? kBreakKey : 0;
+  };
   // A print job holds off SIGTERM and SIGHUP, and ends the program at a signal through the stop
   // of a break, which cancels the job.
   run.channels.holdEndingSignals = [&run](bool held) { run.io.terminal.holdEndingSignals(held); };

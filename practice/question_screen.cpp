@@ -14,6 +14,7 @@
 #include "pool/record_body.h"
 #include "practice/run_state.h"
 #include "terminal/keyboard/line_editor.h"
+#include "terminal/keyboard/wait_notice.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {
@@ -40,7 +41,15 @@ void recordAnswer(Run& run, const QuestionRecord& record, const std::string& typ
   answer.fingerprint = questionFingerprint(record.questionLine, record.answers);
   answer.content = contentFingerprint(record.questionLine, record.answers);
   answer.kind = run.mode == RunMode::PracticeExam ? RunKind::Exam : RunKind::All;
-  appendToHistory(run.history, historyLine(answer));
+  // Another program holding the history is waited for as the log is: the screen up to date
+  // first, a break heard at once, and after a second a word of why nothing happens.
+  WaitNotice notice(run.io, "Waiting for the answer history: another program holds it.");
+  appendToHistory(run.history, historyLine(answer),
+                  {[&run] { run.channels.screen.now(); },
+                   [&run, &notice] {
+                     notice.during();
+                     return run.channels.endSignal();
+                   }});
 }
 
 // The figure the question cites, shown outside the screen where the terminal can, until the

@@ -87,6 +87,11 @@ void finishScreen(ConsoleIo& io) {
   sendFrame(io, true);
 }
 
+bool breakKeyTyped(ConsoleIo& io) {
+  return std::find(io.pendingKeys.begin(), io.pendingKeys.end(), kCtrlC) != io.pendingKeys.end() ||
+         io.terminal.breakTyped();
+}
+
 Key readKey(ConsoleIo& io) {
   // Keys that came in one burst with an earlier one (a paste, typing ahead) are handed out in
   // order before anything is read again.

@@ -40,6 +40,10 @@ struct ConsoleIo {
 void flushScreen(ConsoleIo& io);
 // The last flush of the program: the cursor is left where the console's cursor stands.
 void finishScreen(ConsoleIo& io);
+// Whether Ctrl-C was typed, among the keys not yet taken or those typed since: asked by the waits
+// that are not key waits (a lock, a printer). The other keys stay for the next key wait.
+bool breakKeyTyped(ConsoleIo& io);
+
 // Flushes, shows the cursor, waits for the next key, hides the cursor. Throws KeyboardBreak when
 // the input is closed or a signal asks the program to end. While the terminal is too small for
 // the screen, keys are held until it is large enough again, but for Ctrl-C.

@@ -23,12 +23,16 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "devices/system/system_calls.h"
 #include "terminal/picture/terminal_replies.h"
 
 namespace pellora {
 namespace {
+
+// The byte of the Ctrl-C key in raw mode.
+constexpr char kCtrlCByte = 3;
 
 // What a signal does to the program while the terminal session lasts.
 enum class SignalAction {
@@ -382,7 +386,17 @@ InputStatus TtyTerminal::readInput(std::string& out,
 }
 
 void TtyTerminal::discardInput() {
+  state_->typedAhead.clear();
   if (state_->setup.inputIsTerminal) ::tcflush(state_->setup.inputFd, TCIFLUSH);
+}
+
+bool TtyTerminal::breakTyped() {
+  State& state = *state_;
+  // One read of what is there now, through the same filter as the key wait's reads.
+  std::string typed = std::exchange(state.typedAhead, {});
+  readInput(typed, std::chrono::milliseconds(0));
+  state.typedAhead = std::move(typed);
+  return state.typedAhead.find(kCtrlCByte) != std::string::npos;
 }
 
 bool TtyTerminal::takeResize() {

@@ -42,6 +42,7 @@ class TtyTerminal final : public Terminal {
   bool takeResize() override;
   std::optional<TerminalSize> size() const override;
   int endSignal() const override;
+  bool breakTyped() override;
   void holdEndingSignals(bool held) override;
   bool lineFeedIsEnter() const override;
   const GlyphTable& glyphs() const override;

@@ -71,6 +71,9 @@ class Terminal {
   virtual std::optional<TerminalSize> size() const { return std::nullopt; }
   // The signal (SIGINT from outside) that asked the program to end at its key wait, or 0.
   virtual int endSignal() const { return 0; }
+  // Asked by a wait that is not a key wait (a lock, a printer): reads what was typed meanwhile
+  // without waiting, keeping it for the next key wait; true when Ctrl-C is among it.
+  virtual bool breakTyped() { return false; }
   // While held, SIGTERM and SIGHUP do not end the program where it is: they are noted as
   // endSignal, so that the program ends through its stop (a print job must be cancelled first).
   virtual void holdEndingSignals(bool /*held*/) {}

@@ -9,12 +9,15 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/system/system_calls.h"
+#include "ground/run_error.h"
 #include "support/bounded_run.h"
+#include "support/grid_text.h"
 #include "support/program_run.h"
 #include "support/replaced_calls.h"
 
@@ -209,6 +212,53 @@ TEST(HistoryFile, ThatNamesAFileThePoolDirectoryReadsIsRefused) {
     EXPECT_FALSE(dir.exists("general.txt") || dir.exists("GENERAL.TXT")) << c.history;
     EXPECT_EQ(dir.read("PELLORA.LOG").find("T1A01\t"), std::string::npos) << c.history;
   }
+}
+
+// Another program holds the history: SIGINT ends the wait for it at once, as it ends the log's,
+// and the line is not written.
+TEST(HistoryFile, ASignalToEndCutsTheLockWaitShort) {
+  TempDir dir;
+  dir.write("history.tsv", "earlier\n");
+  const FileDescriptor other = testing::lockedByAnother(dir.path() / "history.tsv");
+  ASSERT_GE(other.get(), 0);
+  int asked = 0;
+  int waits = 0;
+  HistoryFile file{(dir.path() / "history.tsv").string()};
+  try {
+    appendToHistory(file, "line\n",
+                    {[&waits] { ++waits; }, [&asked] { return ++asked > 2 ? SIGINT : 0; }});
+    FAIL() << "appended to a file another program holds";
+  } catch (const KeyboardBreak& reason) {
+    EXPECT_EQ(reason.signal, SIGINT);
+  }
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(dir.read("history.tsv"), "earlier\n");
+}
+
+// Ctrl-C typed while the history's lock is waited for ends the run there: «*Break*» where the
+// cursor stands after the answer, then the stop's key wait; nothing is written, no grade logged.
+TEST(HistoryFile, TheBreakKeyCutsTheLockWaitShort) {
+  TempDir dir;
+  dir.write("tech.txt", poolBytes(kPool));
+  dir.write("history.tsv", "");
+  const FileDescriptor other = testing::lockedByAnother(dir.path() / "history.tsv");
+  ASSERT_GE(other.get(), 0);
+  ProgramScript script;
+  script.keys = "1\rC\r\x03";
+  const ProgramResult result = runScripted(dir.path(), script);
+  EXPECT_EQ(result.status, 0);
+  int answerRow = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (testing::rowTextTrimmed(result.finalScreen, row) == "Answer ? C") answerRow = row;
+  }
+  ASSERT_GT(answerRow, 0) << testing::screenText(result.finalScreen);
+  EXPECT_EQ(testing::rowTextTrimmed(result.finalScreen, answerRow + 1), "*Break*")
+      << testing::screenText(result.finalScreen);
+  EXPECT_EQ(testing::rowTextTrimmed(result.finalScreen, answerRow + 2),
+            "Hit any key to return to system")
+      << testing::screenText(result.finalScreen);
+  EXPECT_EQ(dir.read("history.tsv"), "");
+  EXPECT_FALSE(dir.exists("PELLORA.LOG"));
 }
 
 TEST(HistoryFile, WithNowhereToKeepItTheWarningSaysSo) {
