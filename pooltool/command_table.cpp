@@ -30,6 +30,15 @@ const std::vector<Command> kCommands = {
      1,
      "check takes one pool file",
      runCheck},
+    {"diff",
+     "diff [--json] OLD NEW",
+     "says which questions a pool (or release) NEW adds, withdraws, moves and\n"
+     "rewords against OLD, per subelement too; --json prints them as JSON",
+     {{"--json", false}},
+     2,
+     2,
+     "diff takes two pools or releases",
+     runDiff},
     {"progress",
      "progress [--json] [--color=auto|always|never] [--log FILE] [DIR]",
      "shows how the runs in the log went, what the answer history says of each\n"

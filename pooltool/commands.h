@@ -7,6 +7,7 @@ namespace pellora::pooltool {
 
 int runImport(const CommandRun& run);    // import/import_command.cpp
 int runCheck(const CommandRun& run);     // check/check_command.cpp
+int runDiff(const CommandRun& run);      // diff/diff_command.cpp
 int runProgress(const CommandRun& run);  // study/progress.cpp
 int runReview(const CommandRun& run);    // study/review.cpp
 int runDrill(const CommandRun& run);     // study/drill.cpp

@@ -8,6 +8,7 @@
 #include "formats/elements.h"
 #include "formats/figures.h"
 #include "pooltool/commands.h"
+#include "pooltool/diff/pool_diff.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/failure.h"
 #include "pooltool/file_output.h"
@@ -15,6 +16,8 @@
 #include "pooltool/import/release_input.h"
 #include "pooltool/input_file.h"
 #include "pooltool/plural.h"
+#include "pooltool/study/drill_selection.h"
+#include "pooltool/study/study_pool.h"
 
 namespace pellora::pooltool {
 
@@ -52,6 +55,29 @@ void warnOfAShadow(std::ostream& err, const std::string& pool) {
   }
 }
 
+// The pool the imported one takes the place of, and how they differ, said before it is
+// replaced: OUT itself, or else the pool of the same element already beside it. A pool there
+// that cannot be read is only not compared.
+void compareWithThePoolThere(std::ostream& out, std::ostream& err, const std::string& pool,
+                             const std::string& text) {
+  const StudyPool imported = studyPoolOfText(text, pool);
+  const Element* element = elementOfPool(imported, pool);
+  if (!element) return;
+  std::string there = pool;
+  if (!fileExists(there)) {
+    there = inDirectory(std::filesystem::path(pool).parent_path().string(), element->poolFile);
+    if (!fileExists(there)) return;
+  }
+  try {
+    const StudyPool before = readStudyPool(there);
+    if (elementOfPool(before, there) != element) return;
+    out << "Against the pool already in " << resolveName(there).path.string() << ": "
+        << diffSummary(diffPools(before, imported)) << " (pellora-pool diff names them).\n";
+  } catch (const Failure& failure) {
+    err << "pellora-pool: warning: " << failure.what() << "; not compared\n";
+  }
+}
+
 }  // namespace
 
 int runImport(const CommandRun& run) {
@@ -70,6 +96,7 @@ int runImport(const CommandRun& run) {
             << "; nothing written to " << pool << '\n';
     return kFindings;
   }
+  compareWithThePoolThere(run.out, run.err, pool, result.pool);
   replaceFile(pool, result.pool);
   writeReport(run.out, result.report, official, pool);
   warnOfAShadow(run.err, pool);

@@ -3,31 +3,12 @@
 #include <array>
 #include <cstdio>
 
+#include "pooltool/json_text.h"
 #include "pooltool/study/progress_figures.h"
 
 namespace pellora::pooltool {
 
 namespace {
-
-// A JSON string of bytes: quotes, backslashes and control bytes escaped; other bytes as they
-// are (pool text is in the PC character set, so ids and file names are what is written here).
-std::string quoted(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (code < 0x20 || code >= 0x7f) {
-      std::array<char, 8> escape{};
-      std::snprintf(escape.data(), escape.size(), "\\u%04x", code);
-      json += escape.data();
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
 
 std::string number(double value) {
   std::array<char, 32> text{};
@@ -36,7 +17,7 @@ std::string number(double value) {
 }
 
 std::string field(std::string_view name, const std::string& value) {
-  return quoted(name) + ": " + value;
+  return jsonString(name) + ": " + value;
 }
 
 std::string backtestJson(const Backtest& b) {
@@ -57,8 +38,8 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   const ElementFigures f = elementFigures(sources, element);
   std::string json = "{";
   json += field("element", std::to_string(element.number));
-  json += ", " + field("name", quoted(element.name));
-  json += ", " + field("pool", f.pool ? quoted(f.pool->name) : "null");
+  json += ", " + field("name", jsonString(element.name));
+  json += ", " + field("pool", f.pool ? jsonString(f.pool->name) : "null");
   json += ", " + field("questions", f.pool ? std::to_string(f.questions) : "null");
   json += ", " + field("seen", std::to_string(f.seen));
   json += ", " + field("known", std::to_string(f.known));
@@ -79,7 +60,7 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   for (const SubelementRate& rate : f.subelements) {
     if (!subelements.empty()) subelements += ", ";
     subelements +=
-        "{" + field("subelement", quoted(rate.id)) + ", " +
+        "{" + field("subelement", jsonString(rate.id)) + ", " +
         field("answers", std::to_string(rate.answers)) + ", " +
         field("right", std::to_string(rate.rights)) + ", " +
         field("rate",
@@ -92,8 +73,8 @@ std::string elementJson(const StudySources& sources, const Element& element) {
   if (f.readiness) {
     for (const int g : f.studyNext) {
       if (!next.empty()) next += ", ";
-      next += "{" + field("group", quoted(f.pool->groups[static_cast<std::size_t>(g)].id)) + ", " +
-              field("miss_chance", number(f.groupMiss[static_cast<std::size_t>(g)])) + "}";
+      next += "{" + field("group", jsonString(f.pool->groups[static_cast<std::size_t>(g)].id)) +
+              ", " + field("miss_chance", number(f.groupMiss[static_cast<std::size_t>(g)])) + "}";
     }
   }
   json += ", " + field("study_next", "[" + next + "]");

@@ -66,33 +66,82 @@ std::string StudyPool::subelementHeading(std::string_view subelement) const {
   return found == subelementHeadings.end() ? "" : found->second;
 }
 
+namespace {
+
+// The groups, records and subelement headings of the lines of `source`.
+void readPoolLines(PoolLineSource& source, StudyPool& pool) {
+  std::string line;
+  while (!source.atEnd()) {
+    source.readInto(line);
+    if (isGroupHeader(line)) {
+      pool.groups.push_back(groupOfHeader(line));
+      pool.groupAt.emplace(pool.groups.back().id, pool.groups.size() - 1);
+    } else if (isQuestionLine(line)) {
+      PoolQuestion question;
+      question.id = questionId(line);
+      question.group = static_cast<int>(pool.groups.size()) - 1;
+      question.record.questionLine = line;
+      readAnswers(source, question.record);
+      if (question.group >= 0) {
+        pool.groups.back().questions.push_back(static_cast<int>(pool.questions.size()));
+      }
+      pool.questionAt.emplace(question.id, pool.questions.size());
+      pool.questions.push_back(std::move(question));
+    } else {
+      noteSubelementHeading(line, pool);
+    }
+  }
+}
+
+// The lines of a pool text that the tool wrote itself, every line ended by the line end, with
+// no byte that the program's line read would take apart.
+class WrittenPoolLines final : public PoolLineSource {
+ public:
+  explicit WrittenPoolLines(std::string_view text) : rest_(text) {}
+  bool atEnd() override { return rest_.empty(); }
+  void readInto(std::string& line) override {
+    if (rest_.empty()) raise(ErrorKind::InputPastEndOfFile);
+    const std::size_t end = std::min(rest_.find(kLineEnd), rest_.size());
+    line.assign(rest_.substr(0, end));
+    rest_.remove_prefix(std::min(end + kLineEnd.size(), rest_.size()));
+  }
+  void skipLines(int count) override {
+    std::string line;
+    for (int i = 0; i < count; ++i) readInto(line);
+  }
+  bool readLineThat(LineStartTest test, std::string& line) override {
+    while (!atEnd()) {
+      readInto(line);
+      if (test.holds(line)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+}  // namespace
+
 StudyPool readStudyPool(const std::string& name) {
   StudyPool pool;
   pool.name = name;
   readChannel(name, [&](ChannelTable& table) {
     ChannelLineSource source(table, kPoolChannel);
-    std::string line;
-    while (!source.atEnd()) {
-      source.readInto(line);
-      if (isGroupHeader(line)) {
-        pool.groups.push_back(groupOfHeader(line));
-        pool.groupAt.emplace(pool.groups.back().id, pool.groups.size() - 1);
-      } else if (isQuestionLine(line)) {
-        PoolQuestion question;
-        question.id = questionId(line);
-        question.group = static_cast<int>(pool.groups.size()) - 1;
-        question.record.questionLine = line;
-        readAnswers(source, question.record);
-        if (question.group >= 0) {
-          pool.groups.back().questions.push_back(static_cast<int>(pool.questions.size()));
-        }
-        pool.questionAt.emplace(question.id, pool.questions.size());
-        pool.questions.push_back(std::move(question));
-      } else {
-        noteSubelementHeading(line, pool);
-      }
-    }
+    readPoolLines(source, pool);
   });
+  return pool;
+}
+
+StudyPool studyPoolOfText(std::string_view text, const std::string& name) {
+  StudyPool pool;
+  pool.name = name;
+  WrittenPoolLines source(text);
+  try {
+    readPoolLines(source, pool);
+  } catch (const RunError& error) {
+    throw Failure("cannot read " + name + ": " + reasonOf(error));  // a record cut short
+  }
   return pool;
 }
 

@@ -51,6 +51,9 @@ struct StudyPool {
 // Reads `name` (found without regard to letter case) as the program reads a pool; a file that
 // cannot be read is a Failure that names it and gives the program's message.
 StudyPool readStudyPool(const std::string& name);
+// The same of a pool text the tool has made (an imported release), its lines each ended by the
+// line end as the pool file's writer ends them; `name` names it.
+StudyPool studyPoolOfText(std::string_view text, const std::string& name);
 
 // The log's runs, each handed to `onRun` as its lines are read by the program's line read; a
 // file that cannot be read is a Failure as above. Gives the warnings; `lines` gets the count
