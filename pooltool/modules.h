@@ -3,8 +3,8 @@
 // need (the PDF and picture libraries): a module is loaded by the first call that needs it, so
 // that every other command starts without those libraries.
 //
-// A module is found by the tool's run path: beside the tool in the build directory, in pellora's
-// library directory once installed (see pooltool/CMakeLists.txt).
+// A module is found beside the tool in the build directory, and in pellora's library directory
+// once installed.
 
 #include <string>
 

@@ -47,7 +47,6 @@ struct PelloraPdfModule {
 const PelloraPdfModule* pelloraPdfModule();
 }
 
-// The module's file, found by the tool's run path: beside it in the build directory, in the
-// library directory of pellora once installed.
+// The module's file (pooltool/modules.h says where it is found).
 inline constexpr const char* kPdfModuleFile = "pellora-pool-pdf.so";
 inline constexpr const char* kPdfModuleEntry = "pelloraPdfModule";
