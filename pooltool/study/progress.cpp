@@ -357,7 +357,10 @@ int runProgress(const CommandRun& run) {
   bool any = false;
   for (const Element& element : kElements) {
     const auto& history = sources->history.elements[StudySources::slot(element)];
-    if (sources->runsOf(element).runs == 0 && !(history && history->answers > 0)) continue;
+    if (sources->runsOf(element).runs == 0 &&
+        !(history && (history->answers > 0 || history->changedAnswers > 0))) {
+      continue;
+    }
     if (any) report << '\n';
     any = true;
     writeElement(report, *sources, element, style);

@@ -129,6 +129,8 @@ void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElem
     std::optional<double>& before =
         reading.elements[e]->questions[found->second].answeredBeforeChange;
     before = std::max(before.value_or(0), historyDays(answer->time));
+    ++reading.elements[e]->changedAnswers;
+    ++reading.changedAnswers;
     ++passed.changed;
     return;
   }

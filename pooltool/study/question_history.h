@@ -45,11 +45,13 @@ struct ElementHistory {
   std::map<std::string, SubelementHistory> subelements;
   std::optional<StudentFit> fit;  // when the history was read to fit
   int answers = 0;                // the lines that count for this pool
+  int changedAnswers = 0;         // lines to its ids under questions it no longer holds
 };
 
 struct HistoryReading {
   std::array<std::optional<ElementHistory>, std::size(kElements)> elements;  // pools present
-  int answers = 0;  // lines that count for a pool present
+  int answers = 0;         // lines that count for a pool present
+  int changedAnswers = 0;  // lines to their ids under questions they no longer hold
 };
 
 // Reads the history at `path` for the pools present (in the order of kElements), and with

@@ -125,7 +125,8 @@ std::optional<StudySources> readDirectorySources(const std::vector<std::string>&
                                                  const UserState& user, std::ostream& out,
                                                  std::ostream& err, const WhatToKeep& keep) {
   StudySources sources = readDirectory(names, logOption, user, err, keep);
-  if (sources.log.runs == 0 && sources.history.answers == 0) {
+  if (sources.log.runs == 0 && sources.history.answers == 0 &&
+      sources.history.changedAnswers == 0) {
     if (fileExists(sources.logName)) {
       out << sources.logName << " holds no usable record of a run yet.\n";
     } else {

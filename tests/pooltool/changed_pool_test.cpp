@@ -132,6 +132,29 @@ TEST_F(ChangedPool, InANewEditionMovedQuestionsKeepTheirHistoryAndNothingCountsT
   EXPECT_EQ(changedDrill(), (std::vector<std::string>{"T2A02"}));
 }
 
+// A history whose every answer is to a question reworded since still has something to say.
+TEST_F(ChangedPool, AHistoryOfChangedQuestionsAloneIsShown) {
+  std::string history;
+  const std::string all = dir.read("history.tsv");
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find('\n', at) + 1;
+    const std::string line = all.substr(at, end - at);
+    if (line.find("\tT1A02\t") != std::string::npos ||
+        line.find("\tT2A02\t") != std::string::npos) {
+      history += line;
+    }
+    at = end;
+  }
+  dir.write("history.tsv", history);
+  dir.write("tech.txt", fixture("pool_second.txt"));
+  const ToolOutput text = run({"progress", dir.path().string()});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(contains(text.out,
+                       "  Questions: 0 of 9 seen, 0 known now, 0 due today\n"
+                       "  Changed since last answered: 2 questions (drill --changed gives them)\n"))
+      << text.out;
+}
+
 TEST_F(ChangedPool, NothingChangedIsSaidAndWritesNothing) {
   const ToolOutput text = run({"progress", dir.path().string()});
   EXPECT_FALSE(contains(text.out, "Changed since")) << text.out;
