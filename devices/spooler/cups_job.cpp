@@ -17,7 +17,7 @@ namespace pellora {
 namespace {
 
 // How often libcups, waiting for the scheduler, asks whether to go on.
-constexpr double kLookEverySeconds = 0.05;
+constexpr std::chrono::milliseconds kLookEvery{50};
 // How long a cancel may wait after the spooler did not answer, or while the program ends on a
 // signal: the user asked to end at once, a spooler that did not answer will not answer the
 // cancel either, and a held job prints nothing if the cancel does not get through.
@@ -26,6 +26,11 @@ constexpr const char* kDocumentName = "exam";
 constexpr const char* kPictureFormat = "image/png";
 // A picture is sent in pieces of this size, never read whole.
 constexpr std::size_t kPicturePiece = 64 * 1024;
+
+// A wait as libcups takes it: whole milliseconds, at least one (0 would not wait at all).
+int libcupsMsec(std::chrono::milliseconds wait) {
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 1));
+}
 
 bool failed(ipp_status_t status) {
   return status > IPP_STATUS_OK_EVENTS_COMPLETE;
@@ -58,7 +63,8 @@ std::string_view optionOf(const cups_dest_t& dest, const char* name) {
 }
 
 void SpoolerWaits::watch(http_t* http) {
-  cups().setTimeout(http, kLookEverySeconds, &SpoolerWaits::keepWaiting, this);
+  cups().setTimeout(http, std::chrono::duration<double>(kLookEvery).count(),
+                    &SpoolerWaits::keepWaiting, this);
 }
 
 int SpoolerWaits::keepWaiting(http_t* /*http*/, void* self) {
@@ -89,13 +95,11 @@ Connection connectWithin(SpoolerWaits& waits) {
   };
   // Read here: libcups keeps them for each thread, from the environment and the client files.
   const Server server{cups().server(), cups().port(), cups().encryption()};
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(waits.deadline() -
-                                                                 std::chrono::steady_clock::now());
-  const int msec = static_cast<int>(std::max<std::int64_t>(left.count(), 1));
+  const std::chrono::milliseconds left = waits.left();
   std::optional<http_t*> http = waits.call<http_t*>(
-      [server, msec] {
+      [server, left] {
         return cups().connect(server.host.c_str(), server.port, nullptr, AF_UNSPEC,
-                              server.encryption, 1, msec, nullptr);
+                              server.encryption, 1, libcupsMsec(left), nullptr);
       },
       [](http_t* late) {
         if (late != nullptr) cups().close(late);
@@ -146,21 +150,17 @@ bool CupsJob::cancel() {
     std::string printerUri;
     std::string user;
     int id;
-    int msec;
+    std::chrono::milliseconds left;
   };
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(waits.deadline() -
-                                                                 std::chrono::steady_clock::now());
-  const Cancel job{cups().server(),
-                   cups().port(),
-                   cups().encryption(),
-                   std::string(optionOf(*parts_.dest, "printer-uri-supported")),
-                   cups().user(),
-                   parts_.id,
-                   static_cast<int>(std::max<std::int64_t>(left.count(), 1))};
+  const Cancel job{
+      cups().server(),     cups().port(),
+      cups().encryption(), std::string(optionOf(*parts_.dest, "printer-uri-supported")),
+      cups().user(),       parts_.id,
+      waits.left()};
   const std::optional<ipp_status_t> status = waits.call<ipp_status_t>(
       [job] {
         const Connection http(cups().connect(job.host.c_str(), job.port, nullptr, AF_UNSPEC,
-                                             job.encryption, 1, job.msec, nullptr));
+                                             job.encryption, 1, libcupsMsec(job.left), nullptr));
         if (!http) return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         cups().deleteIpp(cups().doRequest(
             http.get(), jobRequest(IPP_OP_CANCEL_JOB, job.printerUri, job.id, job.user), "/jobs/"));

@@ -63,7 +63,11 @@ class SpoolerWaits {
   bool stopped() const { return end_ == CallEnd::Stopped; }
   bool stopAsked() const { return stopWaiting_ && stopWaiting_(); }
   std::chrono::milliseconds timeout() const { return timeout_; }
-  std::chrono::steady_clock::time_point deadline() const { return deadline_; }
+  // What is left of the step's wait.
+  std::chrono::milliseconds left() const {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline_ -
+                                                        std::chrono::steady_clock::now());
+  }
   // Why the job goes no further, once a wait was given up.
   SpoolerFailure failure(std::string queue) const;
 
