@@ -1,14 +1,17 @@
 // The top of the program: start-up, and the one place where every end of the program arrives.
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 #include "ground/numbers.h"
 #include "practice/error_stop.h"
 #include "practice/run_state.h"
 #include "printing/printing.h"
+#include "terminal/keyboard/wait_notice.h"
 
 namespace pellora {
 namespace {
@@ -45,6 +48,16 @@ ProgramExit runProgram(Platform& platform) {
     if (const int signal = run.io.terminal.endSignal(); signal != 0) return signal;
     return breakKeyTyped(run.io) ? kBreakKey : 0;
   };
+  // A printer that keeps the program waiting says so after a second, as a lock does.
+  run.channels.duringWait =
+      [&run, notice = std::make_shared<std::optional<WaitNotice>>()](std::string_view text) {
+        if (text.empty()) {
+          notice->reset();
+          return;
+        }
+        if (!*notice) notice->emplace(run.io, text);
+        (*notice)->during();
+      };
   // A print job holds off SIGTERM and SIGHUP, and ends the program at a signal through the stop
   // of a break, which cancels the job.
   run.channels.holdEndingSignals = [&run](bool held) { run.io.terminal.holdEndingSignals(held); };

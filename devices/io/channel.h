@@ -55,6 +55,37 @@ class EndingHold {
   std::function<void(bool)> hold_;
 };
 
+class ChannelTable;
+
+// The waits on a printer port: whether the program is to end, and what the screen says of why
+// it waits meanwhile.
+class PortWait {
+ public:
+  PortWait(ChannelTable& table, std::string what) : table_(table), what_(std::move(what)) {}
+  // Asked while a wait lasts: the signal that asked the program to end, or 0.
+  int endSignal();
+  bool endAsked() { return endSignal() != 0; }
+  // The wait is over: what the screen said of it goes.
+  void end();
+
+ private:
+  ChannelTable& table_;
+  std::string what_;
+  bool waiting_ = false;
+};
+
+// One wait on the port, for the scope.
+class PortWaitScope {
+ public:
+  explicit PortWaitScope(PortWait& wait) : wait_(wait) {}
+  ~PortWaitScope() { wait_.end(); }
+  PortWaitScope(const PortWaitScope&) = delete;
+  PortWaitScope& operator=(const PortWaitScope&) = delete;
+
+ private:
+  PortWait& wait_;
+};
+
 struct Channel {
   Channel(ChannelMode mode_, bool isPort_, FileDescriptor fd_)
       : mode(mode_), isPort(isPort_), fd(std::move(fd_)) {}
@@ -96,6 +127,8 @@ struct Channel {
   // its job lasts; the job goes first (members end in reverse order), cancelled unless finished.
   EndingHold endingHeld;
   std::string port;  // "LPT1": what the spooler's messages call it
+  // A port's waits; its place stays when the channel moves, as the port's job asks it.
+  std::unique_ptr<PortWait> wait;
   std::unique_ptr<SpoolerJob> job;
   std::vector<std::filesystem::path> pictures;  // printed after the job's text
 };

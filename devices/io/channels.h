@@ -77,6 +77,10 @@ class ChannelTable {
   // The signal that asked the program to end (SIGINT from outside), or 0: a wait for a printer
   // or a lock ends as soon as it is there, as the key wait does.
   std::function<int()> endSignal;
+  // Asked while a wait on a printer lasts, from its start, with what it waits for ("Waiting for
+  // LPT1 (/dev/lp0): the printer takes nothing."), and with "" once the wait is over: the screen
+  // says why after a second, and is as it was after. Left empty, nothing is shown.
+  std::function<void(std::string_view)> duringWait;
   // While a job on the print spooler is open, SIGTERM and SIGHUP are held off (true): they are
   // noted as endSignal instead of ending the program at once, so that the job is cancelled
   // first. Left empty, nothing is held.

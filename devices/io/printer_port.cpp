@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,11 @@ void countPortColumn(Channel& channel, std::uint8_t code) {
   }
 }
 
+// What a port's wait says.
+constexpr std::string_view kWaitingFor = "Waiting for ";
+constexpr std::string_view kDeviceWait = ": the printer takes nothing.";
+constexpr std::string_view kSpoolerWait = ": the print spooler does not answer.";
+
 // A device path, opened as a port.
 Channel openDevice(const std::string& path, const std::source_location& where) {
   if (path.empty()) raise(ErrorKind::DeviceUnavailable, where);
@@ -104,14 +110,18 @@ Channel openSpoolerQueue(const std::string& queue, std::string_view port, Channe
   Channel channel(ChannelMode::Write, true, FileDescriptor());
   // Held from before the job exists, so that no signal falls between its start and the hold.
   channel.endingHeld = EndingHold(table.holdEndingSignals);
-  const EndSignal& endSignal = table.endSignal;
+  channel.wait = std::make_unique<PortWait>(
+      table, std::string(kWaitingFor) + spoolerPortName(port, queue) + std::string(kSpoolerWait));
+  PortWait* const wait = channel.wait.get();
+  std::optional<PortWaitScope> waiting(std::in_place, *wait);
   JobStart started = spooler->startJob(
       {.queue = queue,
        .title = table.jobTitle,
        .timeout = table.printers.timeout,
-       .stopWaiting = [&endSignal] { return endAsked(endSignal); },
+       .stopWaiting = [wait] { return wait->endAsked(); },
        .port = std::string(port),
        .note = [&table](std::string line) { table.warnings.push_back(std::move(line)); }});
+  waiting.reset();
   endIfAsked(table.endSignal);
   if (const SpoolerFailure* failure = std::get_if<SpoolerFailure>(&started)) {
     raiseSpoolerFailure(*failure, port, where);
@@ -129,6 +139,18 @@ bool deviceExists(const std::string& path) {
 
 }  // namespace
 
+int PortWait::endSignal() {
+  waiting_ = true;
+  if (table_.duringWait) table_.duringWait(what_);
+  return table_.endSignal ? table_.endSignal() : 0;
+}
+
+void PortWait::end() {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (table_.duringWait) table_.duringWait("");
+}
+
 PortTarget portTarget(const PortRoute& route) {
   return portTargetOf(route, deviceExists(route.device));
 }
@@ -136,7 +158,11 @@ PortTarget portTarget(const PortRoute& route) {
 Channel openPort(const PortRoute& route, PortTarget target, std::string_view port,
                  ChannelTable& table, const std::source_location& where) {
   if (target == PortTarget::Spooler) return openSpoolerQueue(*route.queue, port, table, where);
-  return openDevice(route.device, where);
+  Channel channel = openDevice(route.device, where);
+  channel.wait =
+      std::make_unique<PortWait>(table, std::string(kWaitingFor) + std::string(port) + " (" +
+                                            route.device + ")" + std::string(kDeviceWait));
+  return channel;
 }
 
 std::string portName(const PortRoute& route, PortTarget target, std::string_view port) {
@@ -146,7 +172,11 @@ std::string portName(const PortRoute& route, PortTarget target, std::string_view
 
 void finishPort(Channel& channel, ChannelTable& table, const std::source_location& where) {
   if (!channel.job) return;  // a device: the close sends nothing
-  const std::optional<SpoolerFailure> failed = channel.job->finish(channel.pictures);
+  std::optional<SpoolerFailure> failed;
+  {
+    const PortWaitScope waiting(*channel.wait);
+    failed = channel.job->finish(channel.pictures);
+  }
   endIfAsked(table.endSignal);  // a wait given up because the program is ending
   if (failed) raiseSpoolerFailure(*failed, channel.port, where);
 }
@@ -158,7 +188,11 @@ void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
   channel.sentToPort = true;
   if (channel.job) {
     endIfAsked(table.endSignal);
-    const std::optional<SpoolerFailure> failed = channel.job->write(bytes);
+    std::optional<SpoolerFailure> failed;
+    {
+      const PortWaitScope waiting(*channel.wait);
+      failed = channel.job->write(bytes);
+    }
     endIfAsked(table.endSignal);  // a write given up because the program is ending
     if (failed) raiseSpoolerFailure(*failed, channel.port, where);
     for (const char byte : bytes) countPortColumn(channel, static_cast<std::uint8_t>(byte));
@@ -167,8 +201,13 @@ void sendToPort(Channel& channel, std::string_view bytes, ChannelTable& table,
   PipeSignalHold hold;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     // Each byte is handed over as the printer takes it.
-    const int error = writeAllWithin(channel.fd.get(), bytes.substr(at, 1), table.printers.timeout,
-                                     table.endSignal);
+    PortWait* const wait = channel.wait.get();
+    int error = 0;
+    {
+      const PortWaitScope waiting(*wait);
+      error = writeAllWithin(channel.fd.get(), bytes.substr(at, 1), table.printers.timeout,
+                             [wait] { return wait->endSignal(); });
+    }
     if (error == ECANCELED) throw KeyboardBreak{table.endSignal()};
     if (error == EPIPE) hold.takeOwnSignal();
     if (error == kNothingTaken) raise(ErrorKind::DeviceUnavailable, where);

@@ -13,6 +13,7 @@
 #include "support/memory_terminal.h"
 #include "support/program_run.h"
 #include "support/replaced_calls.h"
+#include "terminal/keyboard/wait_notice.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora::testing {
@@ -299,6 +300,30 @@ TEST(PrintMenu, APrinterThatTakesNothingIsDeviceTimeoutWithTheMessageShownWhileI
   EXPECT_EQ(
       rowTextTrimmed(io.console, 21).rfind("Device timeout in module PELLORAB at address ", 0), 0u)
       << screenText(io.console);
+}
+
+// A wait of more than a second says on the bottom row what the program waits for, and the row is
+// as it was after it; a shorter one says nothing.
+TEST(PrintMenu, AWaitOnThePrinterPastASecondSaysWhatItWaitsFor) {
+  for (const auto timeout : {std::chrono::milliseconds(300), std::chrono::milliseconds(1300)}) {
+    TempDir dir;
+    dir.write("tech.txt", kTechPool);
+    const StuckPort port(dir.path() / "lpt1");
+    const ScopedChdir inDir(dir.path());
+    MemoryTerminal terminal("3\r1\rx");
+    FixedClock clock({2001, 3, 15}, kMidnight);
+    ConsoleIo io(terminal);
+    Platform platform{io, clock, {port.path(), "", timeout}, {true, true, {}}, {}};
+    runProgram(platform);
+    const std::string notice = "Waiting for LPT1 (" + port.path() + "): the printer takes nothing.";
+    EXPECT_EQ(terminal.screenBytes.find(notice) != std::string::npos, timeout > kWaitNoticeAfter)
+        << timeout.count();
+    EXPECT_EQ(rowTextTrimmed(io.console, 25), "");
+    EXPECT_EQ(
+        rowTextTrimmed(io.console, 21).rfind("Device timeout in module PELLORAB at address ", 0),
+        0u)
+        << screenText(io.console);
+  }
 }
 
 }  // namespace

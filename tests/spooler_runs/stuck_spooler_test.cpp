@@ -50,13 +50,14 @@ struct Timed {
 
 // An exam printed to LPT1 on `queue` with the short printer timeout, while the spooler does not
 // answer; `signalOnHold` comes as the print begins.
-Timed printWhilePaused(const std::string& queue, int signalOnHold = 0) {
+Timed printWhilePaused(const std::string& queue, int signalOnHold = 0,
+                       std::chrono::milliseconds timeout = kTimeout) {
   TempDir dir;
   dir.write("tech.txt", testing::sixGroupPool());
   const std::unique_ptr<Spooler> system = systemSpooler();
   ProgramScript script;
   script.keys = "3\r1\rx";  // "x" answers the error stop's key wait
-  script.printers = {PortRoute("", queue), "", kTimeout, system.get()};
+  script.printers = {PortRoute("", queue), "", timeout, system.get()};
   script.signalOnHold = signalOnHold;
   const Paused paused;
   const SteadyClock::time_point start = SteadyClock::now();
@@ -81,6 +82,18 @@ TEST(StuckSpooler, BeforeThePrintIsADeviceTimeoutAfterThePrinterTimeout) {
   // Once the spooler goes on, the look-up it was asked for comes to nothing.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(job.neverPrinted());
+}
+
+// A wait of more than a second says on the bottom row what it waits for, and the row is as it
+// was after it.
+TEST(StuckSpooler, AWaitPastASecondSaysWhatItWaitsFor) {
+  UsingSpooler using_(spooler().socket());
+  const Timed print = printWhilePaused("Lpt1Queue", 0, std::chrono::milliseconds(1300));
+  EXPECT_NE(print.result.screenBytes.find(
+                "Waiting for LPT1 (queue Lpt1Queue): the print spooler does not answer."),
+            std::string::npos);
+  EXPECT_EQ(testing::rowTextTrimmed(print.result.finalScreen, 25), "");
+  EXPECT_EQ(print.result.status, 1);
 }
 
 // SIGINT while the program waits on the spooler: the end at once, as a break (status 0, no
