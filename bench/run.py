@@ -12,7 +12,10 @@ Every reference is measured in the same run, next to the figure, on the same mac
 4. Start-up: from exec to the main menu waiting for a key, against `true` started the same way;
    and a study command of the pool tool (`progress` with no answers yet) against
    `pellora --version`, both piped.
-5. Building: the processor time of the README's run command, which builds the two programs, and
+5. Progress: `pellora-pool progress` over five years of daily answers (200,000 lines of the
+   answer history), fit and backtest included, against awk counting the right answers per
+   question of the same file.
+6. Building: the processor time of the README's run command, which builds the two programs, and
    of the full build with the tests, each from nothing.
 
 Usage: python3 bench/run.py --build build-bench
@@ -32,6 +35,7 @@ import time
 sys.dont_write_bytecode = True  # nothing generated inside the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_pool  # noqa: E402
+import simulated_students  # noqa: E402
 import vt  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -390,6 +394,44 @@ def start_up(table, programs, work, repeats):
               "%.2f" % (m / r), "<= %.1f" % STUDY_START_TARGET, m <= STUDY_START_TARGET * r)
 
 
+PROGRESS_ANSWERS = 200000
+PROGRESS_TARGET = 3.0  # progress against awk over the same history
+
+
+def progress_run(table, programs, work, repeats):
+    """`pellora-pool progress` (text and --json) over a long answer history, against awk reading
+    the same file and counting the right answers per question; medians of runs taken in turns."""
+    _, _, launch, tool = programs
+    directory = os.path.join(work, "progress")
+    os.makedirs(directory, exist_ok=True)
+    rng = simulated_students.random.Random(26)
+    pool = simulated_students.Pool("Technician", rng)
+    with open(os.path.join(directory, pool.file), "w", encoding="latin-1", newline="") as f:
+        f.write(pool.text)
+    history = os.path.join(directory, "history.tsv")
+    with open(history, "w") as f:
+        f.writelines(simulated_students.five_years(pool, rng, PROGRESS_ANSWERS))
+    awk = [shutil.which("awk"), "-F", "\t", "$3 == $4 { right[$2]++ } "
+           "END { for (id in right) print id, right[id] }", history]
+    saved = os.environ["PELLORA_HISTORY"]
+    os.environ["PELLORA_HISTORY"] = history
+    try:
+        text, json_, counted = [], [], []
+        for _ in range(repeats):
+            text.append(timed_run(launch, [tool, "progress", "--color=never", "."], directory,
+                                  b"")[0])
+            json_.append(timed_run(launch, [tool, "progress", "--json", "."], directory, b"")[0])
+            counted.append(timed_run(launch, awk, directory, b"")[0])
+    finally:
+        os.environ["PELLORA_HISTORY"] = saved
+    reference = statistics.median(counted)
+    for label, measured in (("report", text), ("--json", json_)):
+        m = statistics.median(measured)
+        table.add("5 progress %s, %d answers" % (label, PROGRESS_ANSWERS), ms(m),
+                  ms(reference) + " awk", "%.2f" % (m / reference), "<= %.1f" % PROGRESS_TARGET,
+                  m <= PROGRESS_TARGET * reference)
+
+
 def cpu_of(commands):
     """The processor time (user and system) of the commands and everything they start."""
     before = os.times()
@@ -413,7 +455,7 @@ def first_build(table, work, jobs):
     full = cpu_of([configure(everything), ["cmake", "--build", everything, "-j", str(jobs)]])
     shutil.rmtree(programs, ignore_errors=True)
     shutil.rmtree(everything, ignore_errors=True)
-    table.add("5 build CPU, the run command (two programs)", "%.0f s" % first,
+    table.add("6 build CPU, the run command (two programs)", "%.0f s" % first,
               "%.0f s full build" % full, "%.2f" % (first / full), "< 1", first < full)
 
 
@@ -442,6 +484,7 @@ def main():
         pool_scan(table, programs, work, sizes, args.repeats)
         practice_exam_output(table, programs[0], work)
         start_up(table, programs, work, max(args.repeats, 50))
+        progress_run(table, programs, work, args.repeats)
         if not args.no_builds:
             first_build(table, work, args.jobs)
     finally:

@@ -15,6 +15,9 @@ The worlds differ in structure, and none is the estimate's own model:
            (an activation), against a threshold set by the question's difficulty.
   bursts   ability grows as some students study elsewhere; feedback is taken in in bursts, some
            sessions well and others hardly; slips are more frequent.
+  markov   a question is known or not: feedback teaches it with a chance set by its difficulty,
+           knowledge is lost at a rate per day that halves with each right answer, and some
+           sessions are tired ones with more slips.
 
 Usage: bench/simulated_students.py --tool build/pellora-pool [--students 200] [--world chance]
 With --check MAE BIAS it ends with status 1 when a world's mean absolute error or bias is above
@@ -229,13 +232,65 @@ class BurstWorld:
         return right
 
 
-WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld}
+class MarkovWorld:
+    """Each question is known or not: feedback teaches it with a chance set by the question's
+    difficulty, knowledge is lost at a rate per day that halves with each right answer, and in
+    tired sessions the student slips more."""
+
+    def __init__(self, pool, rng):
+        self.rng = rng
+        n = len(pool.ids)
+        ability = rng.gauss(0.4, 1)
+        difficulty = [rng.gauss(0, 1) for _ in range(n)]
+        self.state = [rng.random() < logistic(ability - difficulty[q]) for q in range(n)]
+        self.durable = list(self.state)  # known before: never lost
+        self.learn = [logistic(rng.gauss(0, 0.8) - difficulty[q]) for q in range(n)]
+        self.hazard = [0.0] * n
+        self.loss = rng.uniform(0.05, 0.5)  # per day, at first
+        self.seen = [0.0] * n
+        self.slip = rng.uniform(0.01, 0.05)
+        self.tired = rng.uniform(0, 0.4)
+        self.session_day = None
+        self.slip_now = self.slip
+
+    def known_at(self, q, day):
+        if self.durable[q] or not self.state[q]:
+            return 1.0 if self.state[q] else 0.0
+        return math.exp(-self.hazard[q] * (day - self.seen[q]))
+
+    def chance(self, q, day, slip=None):
+        known = self.known_at(q, day)
+        slip = self.slip if slip is None else slip
+        return known * (1 - slip) + (1 - known) * 0.25
+
+    def answer(self, q, day):
+        if self.session_day is None or day - self.session_day > 0.2:
+            self.slip_now = self.slip + (0.1 if self.rng.random() < self.tired else 0)
+        self.session_day = day
+        known = self.rng.random() < self.known_at(q, day)
+        right = self.rng.random() < ((1 - self.slip_now) if known else 0.25)
+        if not self.durable[q]:
+            if known:
+                self.state[q] = True
+                if right:
+                    self.hazard[q] *= 0.5
+            elif self.rng.random() < (self.learn[q] if not right else self.learn[q] / 3):
+                self.state[q] = True
+                self.hazard[q] = self.loss
+            else:
+                self.state[q] = False
+            self.seen[q] = day
+        return right
+
+
+WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld,
+          "markov": MarkovWorld}
 
 
 # --- the students' sessions ------------------------------------------------------------------
 
 
-def simulate(pool, world, rng, now):
+def simulate(pool, world, rng, now, longest_lag=5):
     """The history lines of one student, the last a little before `now` (local days since
     1970), and the time of the student's own days that is `now`."""
     answers = []  # (day, q, right, kind)
@@ -270,7 +325,7 @@ def simulate(pool, world, rng, now):
                 right = world.answer(q, day)
                 answers.append((day, q, right, "all"))
                 day += 0.5 / 1440
-    lag = rng.uniform(0.04, 5)
+    lag = rng.uniform(0.04, longest_lag)
     shift = now - lag - day
     lines = []
     for at, q, right, kind in answers:
@@ -281,6 +336,41 @@ def simulate(pool, world, rng, now):
                                                    pool.ids[q], given, key,
                                                    pool.fingerprints[q], kind))
     return lines, day + lag
+
+
+def five_years(pool, rng, answers):
+    """The history of a student who answers every day: an exam or a run over part of the pool,
+    and now and then a drill of what was missed, until `answers` answers; the last yesterday."""
+    world = ChanceWorld(pool, rng)
+    lines = []
+    day = 0.0
+    resume = 0
+    start = datetime.datetime.now() - datetime.timedelta(days=1 + answers // 110)
+    missed = []
+    while len(lines) < answers:
+        kind = rng.random()
+        if kind < 0.4:
+            asked = [(members[rng.randrange(len(members))], "exam") for members in pool.groups]
+        elif kind < 0.9:
+            asked = []
+            for _ in range(60):
+                asked.append((resume, "all"))
+                resume = (resume + 1) % len(pool.ids)
+        else:
+            asked = [(q, "all") for q in sorted(set(missed[-40:]))]
+        for q, run in asked[:answers - len(lines)]:
+            right = world.answer(q, day)
+            if not right:
+                missed.append(q)
+            key = pool.keys[q]
+            given = key if right else "ABCD"[("ABCD".index(key) + 1) % 4]
+            moment = start + datetime.timedelta(days=day)
+            lines.append("%s\t%s\t%s\t%s\t%s\t%s\n" % (moment.strftime("%Y-%m-%dT%H:%M:%S"),
+                                                       pool.ids[q], given, key,
+                                                       pool.fingerprints[q], run))
+            day += 0.5 / 1440
+        day = math.floor(day) + 1 + rng.uniform(0.3, 0.6)
+    return lines
 
 
 def true_pass_chance(pool, world, now):
@@ -294,7 +384,7 @@ def local_now_days():
     return (moment - datetime.datetime(1970, 1, 1)).total_seconds() / 86400
 
 
-def judge(tool, world_name, element, students, seed, work):
+def judge(tool, world_name, element, students, seed, work, longest_lag=5):
     rng = random.Random("%s %s %d" % (world_name, element, seed))
     pool = Pool(element, rng)
     directory = os.path.join(work, element)
@@ -305,10 +395,11 @@ def judge(tool, world_name, element, students, seed, work):
     env = dict(os.environ, PELLORA_HISTORY=history)
     errors = []
     truths = []
+    inside = 0
     for _ in range(students):
         world = WORLDS[world_name](pool, rng)
         # The time of the run, a few seconds on, is when the true chance is taken.
-        lines, now = simulate(pool, world, rng, local_now_days() + 2 / 86400)
+        lines, now = simulate(pool, world, rng, local_now_days() + 2 / 86400, longest_lag)
         truth = true_pass_chance(pool, world, now)
         with open(history, "w") as f:
             f.writelines(lines)
@@ -317,12 +408,13 @@ def judge(tool, world_name, element, students, seed, work):
         figures = [e for e in json.loads(result.stdout)["elements"]
                    if e["pool"] and e["pool"].endswith(pool.file)][0]
         estimate = figures["readiness"]
+        inside += figures["readiness_low"] - 0.005 <= truth <= figures["readiness_high"] + 0.005
         errors.append(estimate - truth)
         truths.append(truth)
     mae = sum(abs(e) for e in errors) / len(errors)
     bias = sum(errors) / len(errors)
     middling = sum(1 for t in truths if 0.1 < t < 0.9) / len(truths)
-    return mae, bias, sum(truths) / len(truths), middling
+    return mae, bias, sum(truths) / len(truths), middling, inside / len(truths)
 
 
 def main():
@@ -332,6 +424,8 @@ def main():
     parser.add_argument("--world", action="append", choices=sorted(WORLDS),
                         help="a world to simulate (default: every one)")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--lag", type=float, default=5,
+                        help="the most days from the last answer to the exam judged")
     parser.add_argument("--check", nargs=2, type=float, metavar=("MAE", "BIAS"),
                         help="fail when a figure is above these bounds")
     args = parser.parse_args()
@@ -339,11 +433,13 @@ def main():
     with tempfile.TemporaryDirectory(prefix="pellora-students-") as work:
         for world in args.world or sorted(WORLDS):
             for element in ELEMENTS:
-                mae, bias, truth, middling = judge(os.path.abspath(args.tool), world, element, args.students,
-                                  args.seed, work)
+                mae, bias, truth, middling, inside = judge(os.path.abspath(args.tool), world, element,
+                                                   args.students, args.seed, work, args.lag)
                 print("%-7s %-11s %4d students: mean absolute error %.3f, bias %+.3f "
-                      "(true chance %.2f on average, %.0f%% of them within 0.1 to 0.9)"
-                      % (world, element, args.students, mae, bias, truth, 100 * middling),
+                      "(true chance %.2f on average, %.0f%% of them within 0.1 to 0.9; "
+                      "%.0f%% within the range)"
+                      % (world, element, args.students, mae, bias, truth, 100 * middling,
+                         100 * inside),
                       flush=True)
                 if args.check and (mae > args.check[0] or bias > args.check[1]):
                     failed = True

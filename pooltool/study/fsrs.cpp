@@ -20,9 +20,10 @@ double decay() {
   return -w(20);
 }
 
-// R = 0.9 at t = S, whatever the desired retention.
+// R = 0.9 at t = S, whatever the desired retention. Worked out once: every answer needs it.
 double factor() {
-  return std::pow(0.9, 1 / decay()) - 1;
+  static const double kFactor = std::pow(0.9, 1 / decay()) - 1;
+  return kFactor;
 }
 
 double initialDifficulty(double grade) {

@@ -27,6 +27,7 @@ struct PoolIndex {
   std::vector<std::uint32_t> fingerprints;
   // The first question of each content, so that an answer follows its question to another id.
   std::unordered_map<std::uint32_t, std::size_t> contentAt;
+  std::vector<SubelementHistory*> subelements;  // per question, where its answers are kept
 };
 
 // The subelements of a pool in the order of its groups, for the fit.
@@ -148,7 +149,7 @@ void noteLine(std::string_view line, const std::array<PoolIndex, std::size(kElem
   if (history.fit) {
     history.fit->note(static_cast<int>(q), time, right, answer->kind == RunKind::Exam);
   }
-  SubelementHistory& subelement = history.subelements[subelementOf(answer->id)];
+  SubelementHistory& subelement = *index->subelements[q];
   subelement.recent.push_back(right);
   if (subelement.recent.size() > kRecentAnswers) subelement.recent.pop_front();
   if (!right) {
@@ -219,6 +220,9 @@ HistoryReading readQuestionHistory(
     }
     ElementHistory& element = reading.elements[e].emplace();
     element.questions.resize(pools[e]->questions.size());
+    for (const PoolQuestion& question : pools[e]->questions) {
+      indices[e].subelements.push_back(&element.subelements[subelementOf(question.id)]);
+    }
     if (fit) element.fit.emplace(fitShapeOf(*pools[e]));
   }
   if (path.empty()) return reading;

@@ -8,8 +8,8 @@ namespace pellora::pooltool {
 namespace {
 
 constexpr std::array<float, 3> kTeach{0.2F, 0.45F, 0.8F};
-constexpr std::array<float, 2> kGain{1.5F, 4.5F};
-constexpr std::array<float, 3> kPace{0.5F, 1.7F, 5.5F};
+constexpr std::array<float, 2> kGain{2.0F, 6.0F};
+constexpr std::array<float, 3> kPace{0.6F, 2.2F, 7.0F};
 constexpr std::array<float, 2> kSlip{0.02F, 0.07F};
 static_assert(kTeach.size() * kGain.size() * kPace.size() * kSlip.size() == kStudentKinds);
 // The usual student, by index in each list; the two gains and the two slips are believed alike.
@@ -64,8 +64,7 @@ constexpr Grid kGrid = makeGrid();
 
 // What is left of a memory `elapsed` days on at a kind's pace.
 float fading(float elapsed, float stability, float pace) {
-  const float u = 1 + elapsed / (2 * pace * stability);
-  return 1 / (u * u);
+  return 1 / (1 + elapsed / (pace * stability));
 }
 
 // One answer for every kind at once: `right` is the same for all of them, so that the compiler

@@ -7,7 +7,7 @@
 // A question is either known all along (knowledge brought to the pool, which stays) or known
 // only from the answers here. The shown answer of a miss is taken in only with the student's
 // chance; a right answer is recalled or guessed, and a right guess sticks now and then. A memory
-// of stability S fades after t days as 1 / (1 + t / (2 pace S))^2, and a right recall makes it
+// of stability S fades after t days as 1 / (1 + t / (pace S)), and a right recall makes it
 // the more stable the more it had faded. A student who does not recall the answer guesses one
 // of four.
 //

@@ -20,7 +20,7 @@ constexpr double kNothingKnown = 0.5;
 constexpr int kAnswersPerLog = 8;
 // The range weighs the kinds as if the history held at most this many answers: the grid is
 // coarse and no kind is the student exactly, so a long history is not taken to make it sure.
-constexpr double kRangeAnswers = 150;
+constexpr double kRangeAnswers = 20;
 constexpr double kRangeLow = 0.1;
 constexpr double kRangeHigh = 0.9;
 
@@ -129,7 +129,9 @@ void StudentFit::note(int question, double time, bool right, bool exam) {
     examGroup_ = group;
     ++examAnswers_;
     if (!right) ++examMisses_;
-    examBefore_.push_back({question, trace});
+    const std::size_t k = static_cast<std::size_t>(examKind_);
+    examBefore_.push_back({question, trace.memory[k], trace.stability[k], trace.knownRatio[k],
+                           trace.lastTime, trace.answers});
   }
 
   const double firstSight = firstSightOf(question);
@@ -149,8 +151,14 @@ void StudentFit::note(int question, double time, bool right, bool exam) {
 
 // Swaps what the exam's answers changed with what stood before them; twice puts it back.
 void StudentFit::restoreBefore() {
+  const std::size_t k = static_cast<std::size_t>(examKind_);
   for (Before& before : examBefore_) {
-    std::swap(traces_[static_cast<std::size_t>(before.question)], before.trace);
+    QuestionTrace& trace = traces_[static_cast<std::size_t>(before.question)];
+    std::swap(trace.memory[k], before.memory);
+    std::swap(trace.stability[k], before.stability);
+    std::swap(trace.knownRatio[k], before.knownRatio);
+    std::swap(trace.lastTime, before.lastTime);
+    std::swap(trace.answers, before.answers);
   }
   std::swap(subelementSights_, examSights_);
   std::swap(elementSight_, examElementSight_);

@@ -81,7 +81,9 @@ class StudentFit {
   // before it is worked out only for an exam that turns out whole.
   struct Before {
     int question;
-    QuestionTrace trace;
+    float memory, stability, knownRatio;  // of the exam's kind of student
+    double lastTime;
+    int answers;
   };
   void restoreBefore();
   bool inExam_ = false;
