@@ -16,7 +16,6 @@
 #include "pooltool/import/release_input.h"
 #include "pooltool/input_file.h"
 #include "pooltool/plural.h"
-#include "pooltool/study/drill_selection.h"
 #include "pooltool/study/study_pool.h"
 
 namespace pellora::pooltool {

@@ -1,26 +1,12 @@
 #include "pooltool/study/drill_selection.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "devices/io/file_names.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {
-
-const Element* elementOfPool(const StudyPool& pool, const std::string& name) {
-  if (!pool.questions.empty()) {
-    if (const Element* element = elementOfLetter(pool.questions.front().id.front())) {
-      return element;
-    }
-  }
-  const std::string file = foldName(std::filesystem::path(name).filename().string());
-  for (const Element& element : kElements) {
-    if (foldName(element.poolFile) == file) return &element;
-  }
-  return nullptr;
-}
 
 Selection byGroups(const StudyPool& pool, const std::string& list) {
   Selection chosen(pool.questions.size(), false);

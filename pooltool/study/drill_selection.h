@@ -14,9 +14,6 @@ namespace pellora::pooltool {
 // Per question of the pool: whether the drill holds it.
 using Selection = std::vector<bool>;
 
-// The element of a pool: the first letter of its ids, else its file name; nullptr for neither.
-const Element* elementOfPool(const StudyPool& pool, const std::string& name);
-
 // `--groups T5,T6A`: whole subelements (two characters) or groups. A name the pool does not
 // hold is a Failure.
 Selection byGroups(const StudyPool& pool, const std::string& list);

@@ -1,6 +1,7 @@
 #include "pooltool/study/study_pool.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "devices/io/channels.h"
 #include "devices/io/file_names.h"
@@ -159,6 +160,19 @@ std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,
     warnings = scanLogRecords(next, onRun);
   });
   return warnings;
+}
+
+const Element* elementOfPool(const StudyPool& pool, const std::string& name) {
+  if (!pool.questions.empty()) {
+    if (const Element* element = elementOfLetter(pool.questions.front().id.front())) {
+      return element;
+    }
+  }
+  const std::string file = foldName(std::filesystem::path(name).filename().string());
+  for (const Element& element : kElements) {
+    if (foldName(element.poolFile) == file) return &element;
+  }
+  return nullptr;
 }
 
 std::string inDirectory(const std::string& dir, std::string_view file) {

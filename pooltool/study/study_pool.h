@@ -61,6 +61,9 @@ StudyPool studyPoolOfText(std::string_view text, const std::string& name);
 std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,
                                 std::size_t& lines);
 
+// The element of a pool: the first letter of its ids, else its file name; nullptr for neither.
+const Element* elementOfPool(const StudyPool& pool, const std::string& name);
+
 // `dir` joined with `file`, as a channel name.
 std::string inDirectory(const std::string& dir, std::string_view file);
 

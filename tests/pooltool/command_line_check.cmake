@@ -267,6 +267,18 @@ foreach(output "${WORK}/same/tech_release.txt" "${WORK}/same/../same/tech_releas
   endif()
 endforeach()
 
+# diff, as diff(1): 0 for the same questions, 1 for a change, 2 for a file of neither kind; a
+# release is imported first.
+expect_status(0 "${TOOL}" diff "${FIXTURES}/tech_release.txt" "${WORK}/tech.txt")
+expect_status(1 "${TOOL}" diff --json "${FIXTURES}/pool_first.txt" "${FIXTURES}/pool_erratum.txt")
+if(NOT last_output MATCHES "\"withdrawn\": \\[\"T1B02\"\\]")
+  message(FATAL_ERROR "diff of an erratum: ${last_output}")
+endif()
+expect_status(2 "${TOOL}" diff "${FIXTURES}/study.log" "${WORK}/tech.txt")
+if(PDF_INPUT)
+  expect_status(1 "${TOOL}" diff "${FIXTURES}/figure_release.pdf" "${WORK}/tech.txt")
+endif()
+
 # The capture of progress in the README is what the tool shows on the sample pools.
 get_filename_component(SOURCE "${FIXTURES}/../../.." ABSOLUTE)
 execute_process(COMMAND "${TOOL}" progress --log tests/pooltool/fixtures/study.log examples
