@@ -15,6 +15,7 @@
 #include "formats/answer_history.h"
 #include "pooltool/command_table.h"
 #include "pooltool/fixture.h"
+#include "pooltool/study/study_pool.h"
 #include "support/bounded_run.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
@@ -136,6 +137,42 @@ TEST_F(StudyHistory, ProgressAsJsonIsOneObjectWithAnElementsArray) {
   }
   EXPECT_EQ(json.find('\n'), json.size() - 1);
   EXPECT_TRUE(json.ends_with("\"fit\": null}]}\n")) << json;
+}
+
+// The backtest of a history of exams written here: before the first answer every group is
+// missed at one half, so the chance to pass 10 groups with at most 2 misses is
+// (1 + 10 + 45) / 2^10; that exam is whole and passed with one miss. The exam after it stops
+// at its fourth group and does not count.
+TEST_F(StudyHistory, ProgressTakesTheChanceBeforeEachWholePracticeExam) {
+  const StudyPool pool = readStudyPool((dir.path() / "tech.txt").string());
+  ASSERT_EQ(pool.groups.size(), 10u);
+  std::string lines;
+  for (const int exam : {0, 1}) {
+    for (std::size_t g = 0; g < (exam == 0 ? pool.groups.size() : 4); ++g) {
+      const PoolQuestion& question =
+          pool.questions[static_cast<std::size_t>(pool.groups[g].questions.front())];
+      HistoryAnswer answer;
+      answer.time = historyTime(2001, 3, 16 + exam, 10, 0, static_cast<int>(g));
+      answer.id = question.id;
+      answer.key = std::string(1, question.record.questionLine[6]);
+      answer.answer = g == 3 ? "Z" : answer.key;
+      answer.fingerprint =
+          questionFingerprint(question.record.questionLine, question.record.answers);
+      answer.kind = RunKind::Exam;
+      lines += historyLine(answer);
+    }
+  }
+  dir.write("history.tsv", lines);
+  const Output result = run({"progress", "--json", dir.path().string()}, "2001-03-18T09:00:00");
+  EXPECT_EQ(result.status, 0) << result.err;
+  // (1 - 56/1024)^2 = 0.893616...
+  EXPECT_TRUE(contains(result.out,
+                       "\"backtest\": {\"exams\": 1, \"mean_chance\": 0.0547, "
+                       "\"passed\": 1, \"brier\": 0.8936}"))
+      << result.out;
+  const Output text = run({"progress", dir.path().string()}, "2001-03-18T09:00:00");
+  EXPECT_TRUE(contains(text.out, "  Your last practice exam: 5% beforehand; you passed it.\n"))
+      << text.out;
 }
 
 // Read a block at a time, a long history counts every line, those across a block's end too.
