@@ -86,83 +86,86 @@ struct Pairing {
   std::vector<int> oldOf;      // per new question
   std::vector<int> newOf;      // per old question
   std::vector<bool> reworded;  // per new question: paired by its words, not its whole text
+
+  bool newPaired(std::size_t n) const { return oldOf[n] >= 0; }
+  bool oldPaired(std::size_t o) const { return newOf[o] >= 0; }
+  void pairUp(std::size_t o, std::size_t n, bool byWords = false) {
+    oldOf[n] = static_cast<int>(o);
+    newOf[o] = static_cast<int>(n);
+    reworded[n] = byWords;
+  }
 };
 
-void pair(Pairing& pairing, int o, int n, bool reworded = false) {
-  pairing.oldOf[static_cast<std::size_t>(n)] = o;
-  pairing.newOf[static_cast<std::size_t>(o)] = n;
-  pairing.reworded[static_cast<std::size_t>(n)] = reworded;
-}
-
-// First the same text under the same id, then the same text under another id (the first of the
-// old pool's that is left), then the closest words, as long as they keep kRewordedShare: the
-// closest pair first, the same id first among pairs as close.
-Pairing pairQuestions(const StudyPool& before, const StudyPool& after) {
-  const std::size_t olds = before.questions.size();
-  const std::size_t news = after.questions.size();
-  Pairing pairing{std::vector<int>(news, -1), std::vector<int>(olds, -1),
-                  std::vector<bool>(news, false)};
+// The same text under the same id, then under another id (the first of the old pool's left).
+void pairSameTexts(const StudyPool& before, const StudyPool& after, Pairing& pairing) {
   std::vector<std::string> oldContent;
-  std::unordered_map<std::string, std::vector<int>> oldByContent;
-  for (std::size_t o = 0; o < olds; ++o) {
+  std::unordered_map<std::string, std::vector<std::size_t>> oldByContent;
+  for (std::size_t o = 0; o < before.questions.size(); ++o) {
     oldContent.push_back(contentOf(before.questions[o].record));
-    oldByContent[oldContent.back()].push_back(static_cast<int>(o));
+    oldByContent[oldContent.back()].push_back(o);
   }
   std::vector<std::string> newContent;
-  for (std::size_t n = 0; n < news; ++n) {
+  for (std::size_t n = 0; n < after.questions.size(); ++n) {
     newContent.push_back(contentOf(after.questions[n].record));
     const PoolQuestion* same = before.find(after.questions[n].id);
     if (!same) continue;
-    const int o = static_cast<int>(same - before.questions.data());
-    if (pairing.newOf[static_cast<std::size_t>(o)] < 0 &&
-        oldContent[static_cast<std::size_t>(o)] == newContent[n]) {
-      pair(pairing, o, static_cast<int>(n));
-    }
+    const auto o = static_cast<std::size_t>(same - before.questions.data());
+    if (!pairing.oldPaired(o) && oldContent[o] == newContent[n]) pairing.pairUp(o, n);
   }
-  for (std::size_t n = 0; n < news; ++n) {
-    if (pairing.oldOf[n] >= 0) continue;
+  for (std::size_t n = 0; n < after.questions.size(); ++n) {
+    if (pairing.newPaired(n)) continue;
     const auto found = oldByContent.find(newContent[n]);
     if (found == oldByContent.end()) continue;
-    for (const int o : found->second) {
-      if (pairing.newOf[static_cast<std::size_t>(o)] >= 0) continue;
-      pair(pairing, o, static_cast<int>(n));
+    for (const std::size_t o : found->second) {
+      if (pairing.oldPaired(o)) continue;
+      pairing.pairUp(o, n);
       break;
     }
   }
-  std::vector<int> leftOld;
-  std::vector<int> leftNew;
-  for (std::size_t o = 0; o < olds; ++o) {
-    if (pairing.newOf[o] < 0) leftOld.push_back(static_cast<int>(o));
-  }
-  for (std::size_t n = 0; n < news; ++n) {
-    if (pairing.oldOf[n] < 0) leftNew.push_back(static_cast<int>(n));
-  }
+}
+
+struct ClosePair {
+  double share;
+  bool sameId;
+  std::size_t n;
+  std::size_t o;
+};
+
+// Of the questions left, those whose words keep kRewordedShare: the closest pair first, the
+// same id first among pairs as close, then in the order of the new pool.
+void pairCloseWords(const StudyPool& before, const StudyPool& after, Pairing& pairing) {
+  std::vector<std::size_t> leftOld;
   std::vector<std::vector<std::string>> oldWords;
-  for (const int o : leftOld) oldWords.push_back(wordsOf(before.questions[o].record));
-  // (share, same id, new place, old place) of each pair that keeps enough.
-  std::vector<std::tuple<double, bool, int, int>> close;
-  for (const int n : leftNew) {
+  for (std::size_t o = 0; o < before.questions.size(); ++o) {
+    if (pairing.oldPaired(o)) continue;
+    leftOld.push_back(o);
+    oldWords.push_back(wordsOf(before.questions[o].record));
+  }
+  std::vector<ClosePair> close;
+  for (std::size_t n = 0; n < after.questions.size(); ++n) {
+    if (pairing.newPaired(n)) continue;
     const std::vector<std::string> words = wordsOf(after.questions[n].record);
     for (std::size_t i = 0; i < leftOld.size(); ++i) {
       const double share = shareOf(oldWords[i], words);
       if (share < kRewordedShare) continue;
-      const bool sameId = before.questions[leftOld[i]].id == after.questions[n].id;
-      close.emplace_back(share, sameId, n, leftOld[i]);
+      close.push_back(
+          {share, before.questions[leftOld[i]].id == after.questions[n].id, n, leftOld[i]});
     }
   }
-  std::sort(close.begin(), close.end(), [](const auto& a, const auto& b) {
-    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
-    if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a);
-    return std::make_pair(std::get<2>(a), std::get<3>(a)) <
-           std::make_pair(std::get<2>(b), std::get<3>(b));
+  std::sort(close.begin(), close.end(), [](const ClosePair& a, const ClosePair& b) {
+    return std::tie(b.share, b.sameId, a.n, a.o) < std::tie(a.share, a.sameId, b.n, b.o);
   });
-  for (const auto& [share, sameId, n, o] : close) {
-    if (pairing.oldOf[static_cast<std::size_t>(n)] >= 0 ||
-        pairing.newOf[static_cast<std::size_t>(o)] >= 0) {
-      continue;
-    }
-    pair(pairing, o, n, true);
+  for (const ClosePair& c : close) {
+    if (!pairing.newPaired(c.n) && !pairing.oldPaired(c.o)) pairing.pairUp(c.o, c.n, true);
   }
+}
+
+Pairing pairQuestions(const StudyPool& before, const StudyPool& after) {
+  Pairing pairing{std::vector<int>(after.questions.size(), -1),
+                  std::vector<int>(before.questions.size(), -1),
+                  std::vector<bool>(after.questions.size(), false)};
+  pairSameTexts(before, after, pairing);
+  pairCloseWords(before, after, pairing);
   return pairing;
 }
 
