@@ -8,6 +8,7 @@
 #include "pooltool/failure.h"
 #include "pooltool/file_output.h"
 #include "pooltool/import/figure_pages.h"
+#include "pooltool/import/pdf_image_sizes.h"
 #include "pooltool/import/pdf_pictures.h"
 
 namespace pellora::pooltool {
@@ -19,6 +20,7 @@ ReleaseInput readRelease(std::string bytes, const std::string& name) {
     return release;
   }
   release.pdf = openPdf(bytes, name);
+  release.imageSizes = declaredImageSizes(bytes);
   release.pages = pdfPageTexts(*release.pdf);
   // A PDF that the library opens but that gives no text at all (no page, or pages whose content
   // is damaged or only pictures) could not be read; a release with text but no question is a
@@ -97,6 +99,15 @@ FigureWriting writeFigures(const ReleaseInput& release, const std::vector<std::s
     return std::move(writing);
   };
   if (!release.pdf) return noneWritten("figures are read from a PDF release only");
+  // The library draws an image whole, however large it says it is: one past the bound on
+  // figures is never handed to it. Which page holds it is not known before the library reads
+  // the pages, so no picture of such a release is drawn.
+  for (const FigurePixels& size : release.imageSizes) {
+    if (const std::string fault = figurePixelsFault(size); !fault.empty()) {
+      return noneWritten("the release holds an image of " + fault +
+                         "; none of its pictures is drawn");
+    }
+  }
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
   if (failure) return noneWritten("cannot make " + directory + ": " + failure.message());

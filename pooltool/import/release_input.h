@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/figures.h"
 #include "pooltool/import/import.h"
 #include "pooltool/import/pdf_document.h"
 
 namespace pellora::pooltool {
 
 struct ReleaseInput {
-  std::string text;                // the text the import reads
-  std::vector<std::string> pages;  // PDF: the text of each page
-  PdfHandle pdf;                   // PDF: the open document, whose pages show the figures
+  std::string text;                      // the text the import reads
+  std::vector<std::string> pages;        // PDF: the text of each page
+  PdfHandle pdf;                         // PDF: the open document, whose pages show the figures
+  std::vector<FigurePixels> imageSizes;  // PDF: the sizes its images declare
 };
 
 // The release in `bytes`, read from the file `name`: a PDF that cannot be read, or that gives no

@@ -7,6 +7,10 @@ read (T-2 and T-3 above, T-4 and T-5 below); the last page names its figure, T-6
 The questions cite T-3 before T-1, and one speaks of a noise figure. Each picture has a size of
 its own (31 x 21 pixels for T-1 up to 36 x 26 for T-6), so a test can tell them apart. The short
 release lacks the picture of T-5, so the pictures and the figures no text names do not agree.
+Two hostile releases are the full one with one picture spoilt: in figure_release_absurd.pdf the
+picture of T-4 declares 100000000 x 100000000 pixels (its stream unchanged); in
+figure_release_damaged.pdf the stream of T-4 is its pixels as they are, under a FlateDecode
+filter that cannot decode them.
 
 Run it again after changing it: python3 tests/pooltool/make_figure_release.py
 """
@@ -63,7 +67,7 @@ def draw(name, x, y, w=200, h=150):
     return b"q %d 0 0 %d %d %d cm /%s Do Q" % (w, h, x, y, name)
 
 
-def pdf(short):
+def pdf(short, spoilt=None):
     lines = release_lines()
     split = lines.index("T1A05 (A)")
     # Page 1: the first questions; page 2: the last ones, the note, and T-1 under it.
@@ -81,6 +85,10 @@ def pdf(short):
                3: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}
     for n in range(1, 7):
         w, h, data = picture(n)
+        if n == 4 and spoilt == "absurd":
+            w = h = 100000000
+        if n == 4 and spoilt == "damaged":
+            data = zlib.decompress(data)
         objects[3 + n] = (b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace "
                           b"/DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\n"
                           b"stream\n%s\nendstream" % (w, h, len(data), data))
@@ -101,6 +109,8 @@ def pdf(short):
 def main():
     (HERE / "fixtures" / "figure_release.pdf").write_bytes(pdf(short=False))
     (HERE / "fixtures" / "figure_release_short.pdf").write_bytes(pdf(short=True))
+    for spoilt in ("absurd", "damaged"):
+        (HERE / "fixtures" / ("figure_release_%s.pdf" % spoilt)).write_bytes(pdf(False, spoilt))
 
 
 if __name__ == "__main__":

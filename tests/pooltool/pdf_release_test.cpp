@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "pooltool/import/import.h"
 #include "pooltool/import/pdf_pictures.h"
 #include "pooltool/import/release_input.h"
+#include "support/bounded_run.h"
 #include "support/program_run.h"
 
 namespace pellora::pooltool {
@@ -144,6 +146,57 @@ TEST_F(PdfRelease, AFiguresPathThatIsAFileWritesNoneAndSaysWhy) {
                 .find("none of the 6 cited figures was written: "
                       "cannot make "),
             std::string::npos);
+}
+
+// An image that declares 100000000 x 100000000 pixels would keep the library drawing it until
+// the memory ran out: it is refused before the library is asked, with the reason, status 1.
+TEST_F(PdfRelease, AnImagePastTheBoundIsRefusedBeforeItIsDrawn) {
+  if (!pdfPicturesBuiltIn()) GTEST_SKIP() << "built without the PDF library's pictures";
+  EXPECT_TRUE(pellora::testing::endsWithin(std::chrono::seconds(60), [] {
+    const FigureReleaseRun run("figure_release_absurd.pdf");
+    const std::string why =
+        "the release holds an image of 100000000 x 100000000 pixels, past the 16777216 pixels "
+        "(4096 x 4096) of a figure; none of its pictures is drawn";
+    if (run.writing.files.size() != 6 || run.writing.complete()) return 1;
+    for (const FigureFile& file : run.writing.files) {
+      if (file.why != why) return 2;
+    }
+    if (figureTrouble(run.result.report, run.writing) !=
+        "none of the 6 cited figures was written: " + why + "\n") {
+      return 3;
+    }
+    return run.dir.exists("figures") ? 4 : 0;
+  }));
+}
+
+// A damaged image stream (FlateDecode over pixels that are not compressed) decodes to a blank
+// picture: it is refused with the reason, the other figures are written, status 1.
+TEST_F(PdfRelease, AnImageOfASingleColourIsRefused) {
+  if (!pdfPicturesBuiltIn()) GTEST_SKIP() << "built without the PDF library's pictures";
+  const FigureReleaseRun run("figure_release_damaged.pdf");
+  ASSERT_EQ(run.writing.files.size(), 6u);
+  EXPECT_FALSE(run.writing.complete());
+  for (const FigureFile& file : run.writing.files) {
+    if (file.figure == "T-4") {
+      EXPECT_EQ(file.why,
+                "its picture is of a single colour, nothing drawn on it (a damaged image?)");
+      EXPECT_FALSE(run.dir.exists("figures/T-4.png"));
+    } else {
+      EXPECT_EQ(file.why, "") << file.figure;
+    }
+  }
+  EXPECT_EQ(figureTrouble(run.result.report, run.writing),
+            "warning: 1 of the 6 cited figures not written (see the report)\n");
+  pellora::testing::TempDir dir;
+  dir.write("release.pdf", testing::fixture("figure_release_damaged.pdf"));
+  const testing::ToolOutput tool = testing::runToolOn(
+      {"import", "--figures", (dir.path() / "figures").string(),
+       (dir.path() / "release.pdf").string(), (dir.path() / "tech.txt").string()});
+  EXPECT_EQ(tool.status, 1) << tool.err;
+  EXPECT_TRUE(testing::contains(tool.out,
+                                "T1A06: figure T-4, not written: its picture is of a "
+                                "single colour"))
+      << tool.out;
 }
 
 // A PDF of one page `side` points square that draws one line.
