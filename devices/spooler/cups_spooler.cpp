@@ -62,7 +62,7 @@ QueueFormats formatsOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     formats.text = takes(CUPS_FORMAT_RAW) ? CUPS_FORMAT_RAW : CUPS_FORMAT_AUTO;
   if (optionOf(*dest, "printer-model") == kRawQueueModel ||
       optionOf(*dest, "printer-make-and-model") == kRawQueueModel) {
-    formats.whyNoPictures = "the queue is raw: it hands what it is sent to the printer as it is";
+    formats.whyNoPictures = "a raw queue prints a picture's bytes as text";
   } else if (!takes("image/png")) {
     formats.whyNoPictures = "the queue does not turn PNG images into pages";
   } else {

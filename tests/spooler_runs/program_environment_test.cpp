@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "spooler_runs/private_spooler.h"
 #include "spooler_runs/suite_spooler.h"
@@ -32,8 +36,10 @@ struct Started {
 
 // Runs the program in `dir` with `keys` on its standard input and the port variables given
 // (nullopt: unset), in a session of its own, so that it finds no terminal to draw on.
+// `whileRunning` is given the program's process once its keys are sent.
 Started runProgram(const TempDir& dir, const std::string& keys,
-                   const std::optional<std::string>& lpt1, const std::optional<std::string>& lpt2) {
+                   const std::optional<std::string>& lpt1, const std::optional<std::string>& lpt2,
+                   const std::function<void(pid_t)>& whileRunning = {}) {
   int input[2];
   int error[2];
   if (::pipe(input) != 0 || ::pipe(error) != 0) return {};
@@ -62,6 +68,7 @@ Started runProgram(const TempDir& dir, const std::string& keys,
   ::close(error[1]);
   [[maybe_unused]] const ssize_t written = ::write(input[1], keys.data(), keys.size());
   ::close(input[1]);
+  if (whileRunning) whileRunning(child);
   Started started;
   char block[512];
   for (ssize_t got; (got = ::read(error[0], block, sizeof block)) > 0;) {
@@ -163,6 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "pellora: LPT1 (queue NoPaper): Out of paper: the printer is out "
                     "of paper (media-empty-error)\n"}),
     [](const auto& test) { return test.param.name; });
+
+// SIGINT while the program waits on a spooler that does not answer: the program ends at once, as
+// after Ctrl-C (status 0, nothing on standard error), and once the spooler goes on nothing prints.
+TEST(StuckSpoolerProgram, EndsAtOnceOnSigint) {
+  TempDir dir;
+  dir.write("tech.txt", testing::sixGroupPool());
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Lpt1Queue");
+  spooler().pause();
+  std::chrono::steady_clock::time_point asked;
+  const Started run = runProgram(dir, "3\n1\n", "Lpt1Queue", std::nullopt, [&asked](pid_t program) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    asked = std::chrono::steady_clock::now();
+    ::kill(program, SIGINT);
+  });
+  const auto took = std::chrono::steady_clock::now() - asked;
+  spooler().resume();
+  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardError, "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(job.neverPrinted());
+}
 
 }  // namespace
 }  // namespace pellora

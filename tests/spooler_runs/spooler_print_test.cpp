@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
     Queues, TextOnlyQueue,
     ::testing::Values(
         TextOnlyCase{"RawFigures",
-                     "the queue is raw: it hands what it is sent to the printer as it is"},
+                     "a raw queue prints a picture's bytes as text"},
         TextOnlyCase{"OctetOnly", "the queue does not turn PNG images into pages"}),
     [](const auto& test) { return test.param.queue; });
 
