@@ -401,10 +401,8 @@ TEST_P(TextOnlyQueue, GetsTheExamWithoutItsFigures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, TextOnlyQueue,
-    ::testing::Values(
-        TextOnlyCase{"RawFigures",
-                     "a raw queue prints a picture's bytes as text"},
-        TextOnlyCase{"OctetOnly", "the queue does not turn PNG images into pages"}),
+    ::testing::Values(TextOnlyCase{"RawFigures", "a raw queue prints a picture's bytes as text"},
+                      TextOnlyCase{"OctetOnly", "the queue does not turn PNG images into pages"}),
     [](const auto& test) { return test.param.queue; });
 
 }  // namespace
