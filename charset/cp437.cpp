@@ -67,4 +67,21 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
+std::string cp437FromText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const Utf8Char decoded = byte < 0x80 ? Utf8Char{} : decodeUtf8(text.substr(at));
+    if (!decoded.valid) {
+      out.push_back(static_cast<char>(byte));
+      ++at;
+      continue;
+    }
+    out.push_back(static_cast<char>(unicodeToCp437(decoded.codePoint).value_or('?')));
+    at += decoded.length;
+  }
+  return out;
+}
+
 }  // namespace pellora

@@ -83,6 +83,19 @@ GlyphTable GlyphTable::forCodeset(std::string_view codeset) {
   return built;
 }
 
+GlyphTable GlyphTable::plainText(const GlyphTable& glyphs) {
+  GlyphTable built = glyphs;
+  const auto standIn = [&built](int code) {
+    built.bytes_[code] = std::string(1, kStandIns[static_cast<std::size_t>(code)]);
+  };
+  for (int code = 0; code < 32; ++code) standIn(code);
+  standIn(127);
+  for (int code = 176; code < 224; ++code) standIn(code);  // lines, corners, shades, blocks
+  standIn(254);                                            // the small square
+  standIn(255);                                            // the blank that does not break
+  return built;
+}
+
 bool isUtf8Codeset(std::string_view codeset) {
   std::string folded;
   for (const char c : codeset) {

@@ -16,6 +16,10 @@ class GlyphTable {
   // For the character set named as nl_langinfo(CODESET) names it ("UTF-8", "ANSI_X3.4-1968",
   // "ISO-8859-1", ...).
   static GlyphTable forCodeset(std::string_view codeset);
+  // The glyphs of `glyphs` for lines of plain text, which hold letters and signs only: the
+  // pictures of the control codes, the line-drawing and block characters take their ASCII
+  // stand-ins (a screen reader would read a box's every side aloud).
+  static GlyphTable plainText(const GlyphTable& glyphs);
 
   std::string_view operator[](std::uint8_t code) const { return bytes_[code]; }
 

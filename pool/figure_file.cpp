@@ -10,14 +10,28 @@ std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::st
   return poolFile.parent_path() / kFigureFolder / figureFileName(figure);
 }
 
-std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
-                                                std::string_view figure) {
-  const ResolvedName found = resolveName(figurePlace(poolFile, figure).string());
+namespace {
+
+// The regular file at `place`, letter case aside.
+std::optional<std::filesystem::path> regularFile(const std::filesystem::path& place) {
+  const ResolvedName found = resolveName(place.string());
   struct stat info {};
   if (!found.exists || ::stat(found.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return std::nullopt;
   }
   return found.path;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
+                                                std::string_view figure) {
+  return regularFile(figurePlace(poolFile, figure));
+}
+
+std::optional<std::filesystem::path> figureDescriptionFile(const std::filesystem::path& poolFile,
+                                                           std::string_view figure) {
+  return regularFile(figurePlace(poolFile, figure).replace_extension(".txt"));
 }
 
 bool hasFigureFolder(const std::filesystem::path& directory) {

@@ -18,6 +18,11 @@ std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::st
 std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
                                                 std::string_view figure);
 
+// The text that describes `figure` for those who cannot see its picture, beside the picture
+// (`figures/T-1.txt`), as a club or a user writes it; nullopt when there is none.
+std::optional<std::filesystem::path> figureDescriptionFile(const std::filesystem::path& poolFile,
+                                                           std::string_view figure);
+
 // Whether `directory` holds a figures folder (letter case aside): without one no question can
 // show a picture, so the terminal need not be asked what it shows.
 bool hasFigureFolder(const std::filesystem::path& directory);

@@ -17,6 +17,7 @@ void ask(CommandLine& line, CommandLine::Answer answer) {
 constexpr OptionRow kOptionRows[] = {
     {"-h", "--help", [](CommandLine& line) { ask(line, CommandLine::Answer::Help); }},
     {"", "--version", [](CommandLine& line) { ask(line, CommandLine::Answer::Version); }},
+    {"", "--plain", [](CommandLine& line) { line.plain = true; }},
 };
 
 const OptionRow* rowNamed(std::string_view argument) {

@@ -10,7 +10,7 @@ namespace pellora {
 
 // How the program is called: the first lines of --help and of every usage error.
 inline constexpr std::string_view kSynopsis =
-    "Usage: pellora\n"
+    "Usage: pellora [--plain]\n"
     "       pellora -h | --help | --version\n";
 
 // The exit status of a command line that cannot be followed, as pellora-pool's.
@@ -20,6 +20,7 @@ inline constexpr int kUsageError = 2;
 struct CommandLine {
   enum class Answer { None, Help, Version };
   Answer answer = Answer::None;        // of --help and --version the one given first
+  bool plain = false;                  // lines of text in place of the screen
   std::optional<std::string> unknown;  // the first argument that is no option
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "terminal/keyboard/plain_text.h"
+
 namespace pellora {
 namespace {
 
@@ -47,11 +49,15 @@ void closeEverything(ChannelTable& channels) {
   }
 }
 
-// The wait for one key, only when the console is both input and output.
+constexpr std::string_view kKeyWait = "Hit any key to return to system";
+
+// The wait for one key, only when the console is both input and output. In plain text the
+// terminal hands over what is typed a line at a time: the key is the line's.
 void waitForKey(ConsoleIo& io, const StandardStreams& streams) {
   if (!(streams.inputIsTerminal && streams.outputIsTerminal)) return;
   screenLineEnd(io.console);
-  ScreenSink(io.console).writeBytes("Hit any key to return to system");
+  ScreenSink(io.console).writeBytes(kKeyWait);
+  if (io.plain) sayPrompt(io, std::string(kKeyWait) + " ");
   // The prompt is shown only after the pause and the discard (readKey flushes), so a key pressed
   // once the prompt is visible is never thrown away; keys typed before it do not answer it.
   std::this_thread::sleep_for(kPauseBeforeWait);
@@ -64,21 +70,24 @@ void waitForKey(ConsoleIo& io, const StandardStreams& streams) {
     // No key will come: the program ends all the same.
   }
   screenLineEnd(io.console);
+  if (io.plain) sayTyped(io, "");
 }
 
 }  // namespace
 
 void stopWithError(ConsoleIo& io, ChannelTable& channels, const StandardStreams& streams,
                    const RunError& error) {
-  StopOutput out(io, streams);
-  out.lineEnd();
-  out.write(errorInfo(error.kind).message);
-  out.write(" in ");
-  out.write("module ");
-  out.write(kModuleName);
-  out.write(" at address ");
-  out.write(locationText(error.where));
-  out.lineEnd();
+  const std::string message = std::string(errorInfo(error.kind).message) + " in module " +
+                              std::string(kModuleName) + " at address " + locationText(error.where);
+  if (io.plain) {
+    // Plain text goes to standard output in every case.
+    sayLine(io, message);
+  } else {
+    StopOutput out(io, streams);
+    out.lineEnd();
+    out.write(message);
+    out.lineEnd();
+  }
   closeEverything(channels);
   waitForKey(io, streams);
 }

@@ -45,6 +45,9 @@ std::string usage(bool withSpooler) {
          "practice exams and printed exams.\n"
          "\n"
          "Options:\n"
+         "  --plain     lines of text in place of the screen, read a line at a time in\n"
+         "              the terminal's own line mode: for a screen reader or a braille\n"
+         "              display (also PELLORA_PLAIN=1, and always with TERM=dumb)\n"
          "  -h, --help  this text, on standard output\n"
          "  --version   the version\n"
          "\n"
@@ -89,9 +92,14 @@ bool mayShowPictures() {
   return term == nullptr || !std::string_view(term).starts_with("linux");
 }
 
-bool screenCannotBeDrawn(const pellora::TtySetup& setup) {
+// Lines of text in place of the screen: asked for (--plain, PELLORA_PLAIN), or the only way on a
+// terminal that cannot move its cursor (TERM=dumb: Emacs' shell buffer, some editors and
+// readers).
+bool plainTextWanted(const pellora::CommandLine& line) {
+  const char* wanted = std::getenv("PELLORA_PLAIN");
   const char* term = std::getenv("TERM");
-  return setup.outputFd >= 0 && term != nullptr && std::string_view(term) == "dumb";
+  return line.plain || (wanted != nullptr && *wanted != '\0' && std::string_view(wanted) != "0") ||
+         (term != nullptr && std::string_view(term) == "dumb");
 }
 
 // The port routes from the environment; LPT1 falls back on the default printer, the port that
@@ -131,14 +139,8 @@ int main(int argc, char** argv) {
   if (line.answer == pellora::CommandLine::Answer::Version) {
     return answer("pellora " PELLORA_VERSION "\n");
   }
-  const pellora::TtySetup setup = pellora::detectTty();
-  if (screenCannotBeDrawn(setup)) {
-    [[maybe_unused]] const int ignored = pellora::writeAll(
-        STDERR_FILENO,
-        "pellora: this terminal (TERM=dumb) cannot move the cursor; pellora needs a terminal\n"
-        "that can, such as xterm, the Linux console or tmux.\n");
-    return 1;
-  }
+  const bool plain = plainTextWanted(line);
+  const pellora::TtySetup setup = pellora::detectTty(plain);
   pellora::SystemClock clock;
   pellora::ProgramExit ending;
   int endSignal = 0;
@@ -153,13 +155,14 @@ int main(int argc, char** argv) {
     // Pools and their figures are in the current directory; without a figures folder there is
     // nothing to show, and a start need not wait for the terminal's answers. Only a terminal that
     // types the keys and shows the screen can answer.
-    if (setup.inputIsTerminal && setup.outputFd >= 0 && mayShowPictures() &&
+    if (!plain && setup.inputIsTerminal && setup.outputFd >= 0 && mayShowPictures() &&
         pellora::hasFigureFolder(".")) {
       terminal.askForPictures(
           kPictureAnswerWait,
           !pellora::underMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")));
     }
-    pellora::ConsoleIo io(terminal);
+    pellora::ConsoleIo io(terminal,
+                          plain ? pellora::Presentation::PlainText : pellora::Presentation::Screen);
     pellora::Platform platform{io,
                                clock,
                                printerPorts(spooler.get()),

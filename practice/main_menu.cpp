@@ -12,6 +12,7 @@
 #include "practice/run_state.h"
 #include "printing/menu_rows.h"
 #include "terminal/keyboard/line_editor.h"
+#include "terminal/keyboard/plain_text.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {
@@ -20,6 +21,16 @@ namespace {
 // The two texts the menu leaves to us; each fits its row.
 constexpr std::string_view kMakerNotice = "Free study software for radio amateurs";
 constexpr std::string_view kDonationRecipient = "your local amateur radio club";
+
+constexpr std::string_view kTitle = "Pellora Version " PELLORA_VERSION;
+constexpr std::string_view kSubtitle =
+    "Amateur Radio FCC License Preparation for Elements 2, 3 & 4 ";
+constexpr std::string_view kDonationAsk =
+    "If you find this program has helped you get an Amateur Radio License,";
+
+std::string donationLine() {
+  return std::string("Please donate $2 to:  ").append(kDonationRecipient);
+}
 
 constexpr std::int16_t kMenuColumn = 15;
 
@@ -48,10 +59,9 @@ void drawMainMenu(Console& console) {
   setColours(console, 14, 1);
   clearScreen(console);
   advanceToColumn(screen, 30);
-  printString(screen, "Pellora Version " PELLORA_VERSION, Separator::EndOfStatement);
+  printString(screen, kTitle, Separator::EndOfStatement);
   advanceToColumn(screen, 9);
-  printString(screen, "Amateur Radio FCC License Preparation for Elements 2, 3 & 4 ",
-              Separator::EndOfStatement);
+  printString(screen, kSubtitle, Separator::EndOfStatement);
   advanceToColumn(screen, 20);
   printString(screen, kMakerNotice, Separator::EndOfStatement);
 
@@ -63,19 +73,36 @@ void drawMainMenu(Console& console) {
   moveCursor(console, 22, 1);
   setColours(console, 14, 1);
   advanceToColumn(screen, 3);
-  printString(screen, "If you find this program has helped you get an Amateur Radio License,",
-              Separator::EndOfStatement);
+  printString(screen, kDonationAsk, Separator::EndOfStatement);
   advanceToColumn(screen, 3);
-  printString(screen, std::string("Please donate $2 to:  ").append(kDonationRecipient),
-              Separator::EndOfStatement);
+  printString(screen, donationLine(), Separator::EndOfStatement);
+}
+
+// The same texts as lines, the prompt's last: it is where the answer is typed.
+void sayMainMenu(ConsoleIo& io) {
+  sayLine(io, "");
+  for (const std::string_view line : {kTitle, kSubtitle, kMakerNotice}) sayLine(io, line);
+  for (const std::string& row : menuRows()) {
+    if (!row.empty()) sayLine(io, row);
+  }
+  sayLine(io, kDonationAsk);
+  sayLine(io, donationLine());
+}
+
+float readChoice(ConsoleIo& io) {
+  if (io.plain) {
+    sayMainMenu(io);
+    return promptNumber(io, "", kOptionPrompt);
+  }
+  drawMainMenu(io.console);
+  moveCursor(io.console, 20, 32);
+  return promptNumber(io, "");
 }
 
 }  // namespace
 
 std::optional<Activity> showMainMenu(Run& run) {
-  drawMainMenu(run.io.console);
-  moveCursor(run.io.console, 20, 32);
-  const float choice = promptNumber(run.io, "");
+  const float choice = readChoice(run.io);
   for (const Element& element : kElements) {
     for (int k = 0; k < static_cast<int>(std::size(kModes)); ++k) {
       if (choice == static_cast<float>(element.practiceOption + k)) {

@@ -54,6 +54,8 @@ struct Run {
   RunTally tally;
   RunMode mode = RunMode::PracticeAll;
   std::string poolFile;  // the pool of the run, as the menu names it; its figures are beside it
+  // In plain text, the questions the run will ask ("Question 3 of 35"), counted at its start.
+  int questionCount = 0;
 };
 
 // How the program ended.

@@ -5,6 +5,7 @@
 #include "formats/pool_file.h"
 #include "pool/channel_lines.h"
 #include "pool/group_scan.h"
+#include "pool/question_count.h"
 #include "practice/run_state.h"
 #include "terminal/screen/screen.h"
 
@@ -33,12 +34,25 @@ void practiceExam(Run& run, PoolLineSource& pool) {
   }
 }
 
+// Plain text says how many questions there are: the pool is read through once before the run
+// reads it, on a channel of its own.
+int questionCount(Run& run, std::string_view poolFile, RunMode mode) {
+  constexpr int kCountChannel = kExamChannel + 1;
+  openChannel(run.channels, poolFile, kCountChannel, ChannelMode::Read);
+  ChannelLineSource pool(run.channels, kCountChannel);
+  const int count =
+      mode == RunMode::PracticeExam ? examQuestionCount(pool) : practiceQuestionCount(pool);
+  closeChannel(run.channels, kCountChannel);
+  return count;
+}
+
 }  // namespace
 
 void startRun(Run& run, std::string_view poolFile, RunMode mode) {
   run.mode = mode;
   openChannel(run.channels, poolFile, kPoolChannel, ChannelMode::Read);
   run.poolFile = poolFile;
+  if (run.io.plain) run.questionCount = questionCount(run, poolFile, mode);
   // A pool read that fails is reported here, where the run reads its pool.
   ChannelLineSource pool(run.channels, kPoolChannel);
   if (mode == RunMode::PracticeExam) {

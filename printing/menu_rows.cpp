@@ -8,7 +8,7 @@ void writeMenuRows(PrintSink& screen, std::int16_t column, std::span<const std::
     printString(screen, row, Separator::EndOfStatement);
   }
   advanceToColumn(screen, column);
-  printString(screen, "Enter your option ", Separator::Semicolon);
+  printString(screen, kOptionPrompt, Separator::Semicolon);
 }
 
 }  // namespace pellora

@@ -10,6 +10,7 @@
 #include "printing/menu_rows.h"
 #include "printing/printing.h"
 #include "terminal/keyboard/line_editor.h"
+#include "terminal/keyboard/plain_text.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {
@@ -48,6 +49,29 @@ void drawPrintMenu(Console& console) {
   writeMenuRows(screen, kMenuColumn, kMenuRows);
 }
 
+float readChoice(ConsoleIo& io) {
+  if (!io.plain) {
+    drawPrintMenu(io.console);
+    // Unlike the main menu, the prompt's "? " follows the blank that ends "Enter your option ".
+    return promptNumber(io, "");
+  }
+  sayLine(io, "");
+  for (const std::string_view row : kMenuRows) {
+    if (!row.empty()) sayLine(io, row);
+  }
+  return promptNumber(io, "", kOptionPrompt);
+}
+
+// A message of the print road, on the screen at the menu column.
+void showMessage(ConsoleIo& io, PrintSink& screen, std::string_view message) {
+  if (io.plain) {
+    sayLine(io, message);
+    return;
+  }
+  advanceToColumn(screen, kMenuColumn);
+  printString(screen, message, Separator::EndOfStatement);
+}
+
 }  // namespace
 
 std::string examFileName(std::string_view timeText) {
@@ -65,17 +89,14 @@ std::string examJobTitle(int element) {
 
 PrintOutcome showPrintMenu(const PrintTools& tools, std::string_view poolFile, int element) {
   openChannel(tools.channels, poolFile, kPoolChannel, ChannelMode::Read);
-  drawPrintMenu(tools.io.console);
-  // Unlike the main menu, the prompt's "? " follows the blank that ends "Enter your option ".
-  const float choice = promptNumber(tools.io, "");
+  const float choice = readChoice(tools.io);
   ScreenSink screen(tools.io.console);
   writeEmptyLine(screen);
 
   for (const PrinterChoice& printer : kPrinterChoices) {
     if (choice != printer.option) continue;
     // The message comes first, so that it is on the screen when a missing port stops the program.
-    advanceToColumn(screen, kMenuColumn);
-    printString(screen, "Printing Exam. Please wait....", Separator::EndOfStatement);
+    showMessage(tools.io, screen, "Printing Exam. Please wait....");
     tools.channels.jobTitle = examJobTitle(element);
     openChannel(tools.channels, printer.portName, kExamChannel, ChannelMode::Write);
     printExam(tools.channels, tools.random, printer.destination, poolFile);
@@ -84,8 +105,7 @@ PrintOutcome showPrintMenu(const PrintTools& tools, std::string_view poolFile, i
   if (choice == kFileChoice) {
     const std::string name = examFileName(timeText(tools.clock));
     openChannel(tools.channels, name, kExamChannel, ChannelMode::Write);
-    advanceToColumn(screen, kMenuColumn);
-    printString(screen, "Output File ..." + name, Separator::EndOfStatement);
+    showMessage(tools.io, screen, "Output File ..." + name);
     printExam(tools.channels, tools.random, PrintDestination::TextFile, poolFile);
     return PrintOutcome::Printed;
   }

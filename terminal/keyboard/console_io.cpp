@@ -34,6 +34,11 @@ bool showsUnicode(const GlyphTable& glyphs) {
 
 void sendFrame(ConsoleIo& io, bool final) {
   if (!io.terminal.showsScreen()) return;
+  if (io.plain) {
+    if (!io.plainOut.empty()) io.terminal.writeScreen(io.plainOut);
+    io.plainOut.clear();
+    return;
+  }
   const bool resized = io.terminal.takeResize();
   if (resized) io.renderer.invalidate();
   const auto size = io.terminal.size();

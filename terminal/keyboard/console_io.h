@@ -2,6 +2,8 @@
 // The screen and the keyboard together: what prompts and the error stop work on.
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "terminal/keyboard/keys.h"
@@ -17,8 +19,15 @@ inline constexpr std::chrono::milliseconds kEscapeTimeout{50};
 // How long the rest of a terminal's answer begun is awaited; a slow link can split one.
 inline constexpr std::chrono::milliseconds kReplyTimeout{1000};
 
+// How the program shows itself: the 80 x 25 screen, or lines of text (for a screen reader, a
+// braille display, a terminal without cursor addressing), chosen at the start.
+enum class Presentation { Screen, PlainText };
+
 struct ConsoleIo {
-  explicit ConsoleIo(Terminal& device) : terminal(device), renderer(device.glyphs()) {}
+  explicit ConsoleIo(Terminal& device, Presentation shown = Presentation::Screen)
+      : terminal(device), renderer(device.glyphs()), plain(shown == Presentation::PlainText) {
+    if (plain) plainGlyphs = GlyphTable::plainText(device.glyphs());
+  }
   Console console;
   Terminal& terminal;
   Renderer renderer;
@@ -34,6 +43,12 @@ struct ConsoleIo {
   // shows of it outside the screen.
   std::optional<PictureRequest> picture;
   PictureLayer pictures;
+  // Plain text: the screens say their texts as lines (plain_text.h); the grid is kept, for the
+  // line editor, but never shown.
+  bool plain = false;
+  std::optional<GlyphTable> plainGlyphs;
+  std::string plainOut;        // said and not yet sent: it goes at the next wait, as a frame does
+  bool plainLineOpen = false;  // a prompt was said and its line not yet ended
 };
 
 // Sends what changed on the screen to the terminal, in one write.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "terminal/keyboard/plain_text.h"
 #include "terminal/keyboard/typed_values.h"
 
 namespace pellora {
@@ -216,11 +217,12 @@ void writeText(Console& console, std::string_view text) {
   ScreenSink(console).writeBytes(text);
 }
 
-// "*Break*" at the end of the typed text.
-void writeBreak(LineEditor& editor, Console& console) {
-  moveTo(editor, console, editor.buffer.size());
-  writeText(console, "*Break*");
-  console.insertCursor = false;
+// "*Break*" at the end of the typed text; in plain text on a line of its own.
+void writeBreak(LineEditor& editor, ConsoleIo& io) {
+  moveTo(editor, io.console, editor.buffer.size());
+  writeText(io.console, "*Break*");
+  io.console.insertCursor = false;
+  if (io.plain) sayLine(io, "*Break*");
 }
 
 }  // namespace
@@ -318,8 +320,8 @@ bool onlyBlanks(const std::string& line) {
 }
 
 // With `blankAsksAgain`, Enter on a line of nothing but blanks sounds the bell, clears them and
-// the line is typed again from the same place.
-std::string readLine(ConsoleIo& io, bool blankAsksAgain) {
+// the line is typed again from the same place; in plain text `plainPrompt` is said again.
+std::string readLine(ConsoleIo& io, bool blankAsksAgain, std::string_view plainPrompt = {}) {
   LineEditor editor = startLine(io.console);
   const bool lineFeedIsEnter = io.terminal.lineFeedIsEnter();
   for (;;) {
@@ -328,7 +330,7 @@ std::string readLine(ConsoleIo& io, bool blankAsksAgain) {
       key = readKey(io);
     } catch (const KeyboardBreak&) {
       // The input closed or a signal asked to end: shown as a break at the keyboard.
-      writeBreak(editor, io.console);
+      writeBreak(editor, io);
       throw;
     }
     const bool lineFeed = key == Key{KeyName::Character, 10};
@@ -338,20 +340,36 @@ std::string readLine(ConsoleIo& io, bool blankAsksAgain) {
         break;
       case EditResult::Done:
         io.skipLineFeed = !lineFeed;
+        if (io.plain) sayTyped(io, editor.buffer);
         if (blankAsksAgain && onlyBlanks(editor.buffer)) {
           bell(io.console);
           editor.position = 0;
           erase(editor, io.console, 0, editor.buffer.size());
           moveTo(editor, io.console, 0);
+          if (io.plain) {
+            sayBell(io);
+            sayPrompt(io, plainPrompt);
+          }
           break;
         }
         io.console.insertCursor = false;
         return editor.buffer;
       case EditResult::Break:
-        writeBreak(editor, io.console);
+        writeBreak(editor, io);
         throw KeyboardBreak{0};
     }
   }
+}
+
+// What a prompt says in plain text: the text before it on its line (on the screen already
+// written there), its own text, and "? " for the number and string prompts.
+std::string plainPromptOf(std::string_view lead, std::string_view prompt, bool asks) {
+  std::string said(lead);
+  said += prompt;
+  said.erase(said.find_last_not_of(' ') + 1);
+  if (asks) said += '?';
+  if (!said.empty()) said += ' ';
+  return said;
 }
 
 }  // namespace
@@ -365,45 +383,63 @@ namespace {
 // The number and string prompts: the prompt text and "? ", a line, and "Redo from start" until
 // `read` takes the line. `read` gives the value, or nothing and perhaps the error to show first.
 template <typename Read>
-auto askUntilRead(ConsoleIo& io, std::string_view prompt, Read read, bool blankAsksAgain = false) {
+auto askUntilRead(ConsoleIo& io, std::string_view prompt, std::string_view lead, Read read,
+                  bool blankAsksAgain = false) {
   Console& console = io.console;
+  const std::string plainPrompt = plainPromptOf(lead, prompt, true);
   for (;;) {
-    writeText(console, prompt);
-    writeText(console, "? ");
-    const std::string line = readLine(io, blankAsksAgain);
+    if (io.plain) {
+      sayPrompt(io, plainPrompt);
+    } else {
+      writeText(console, prompt);
+      writeText(console, "? ");
+    }
+    const std::string line = readLine(io, blankAsksAgain, plainPrompt);
     screenLineEnd(console);
     std::optional<ErrorKind> error;
     if (auto value = read(line, error)) return *value;
     if (error) {
       screenLineEnd(console);
       writeText(console, errorInfo(*error).message);
+      if (io.plain) sayLine(io, errorInfo(*error).message);
     }
     screenLineEnd(console);
     writeText(console, "Redo from start");
     screenLineEnd(console);
+    if (io.plain) sayLine(io, "Redo from start");
   }
 }
 
 }  // namespace
 
-float promptNumber(ConsoleIo& io, std::string_view prompt) {
-  return askUntilRead(io, prompt, [](const std::string& line, std::optional<ErrorKind>& error) {
-    const TypedNumber number = readTypedNumber(line);
-    if (number.status == TypedNumber::Status::Error) error = number.error;
-    return number.status == TypedNumber::Status::Ok ? std::optional(number.value) : std::nullopt;
-  });
+float promptNumber(ConsoleIo& io, std::string_view prompt, std::string_view lead) {
+  return askUntilRead(
+      io, prompt, lead, [](const std::string& line, std::optional<ErrorKind>& error) {
+        const TypedNumber number = readTypedNumber(line);
+        if (number.status == TypedNumber::Status::Error) error = number.error;
+        return number.status == TypedNumber::Status::Ok ? std::optional(number.value)
+                                                        : std::nullopt;
+      });
 }
 
 std::string promptString(ConsoleIo& io, std::string_view prompt, BlankLine blank) {
   return askUntilRead(
-      io, prompt,
+      io, prompt, {},
       [](const std::string& line, std::optional<ErrorKind>&) { return readTypedString(line); },
       blank == BlankLine::AsksAgain);
 }
 
-std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine) {
-  writeText(io.console, prompt);
-  std::string line = readKeyboardLine(io);
+std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine,
+                       std::string_view lead) {
+  std::string line;
+  if (io.plain) {
+    const std::string plainPrompt = plainPromptOf(lead, prompt, false);
+    sayPrompt(io, plainPrompt);
+    line = readLine(io, false, plainPrompt);
+  } else {
+    writeText(io.console, prompt);
+    line = readKeyboardLine(io);
+  }
   if (!stayOnLine) screenLineEnd(io.console);
   return line;
 }

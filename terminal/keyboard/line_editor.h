@@ -38,12 +38,15 @@ EditResult feedKey(LineEditor& editor, Console& console, Key key, bool lineFeedI
 // Reads one line through the editor. On a break writes "*Break*" and throws KeyboardBreak.
 std::string readKeyboardLine(ConsoleIo& io);
 
-float promptNumber(ConsoleIo& io, std::string_view prompt);
+// `lead` is the text before the prompt on its line, which a screen shows already; plain text
+// says it with the prompt ("Enter your option? ").
+float promptNumber(ConsoleIo& io, std::string_view prompt, std::string_view lead = {});
 // What Enter on a line of nothing but blanks is to the string prompt: an empty string, or (for
 // an answer) nothing at all: the bell sounds and the line is typed again on the same row.
 enum class BlankLine { Accepted, AsksAgain };
 std::string promptString(ConsoleIo& io, std::string_view prompt,
                          BlankLine blank = BlankLine::Accepted);
-std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine);
+std::string promptLine(ConsoleIo& io, std::string_view prompt, bool stayOnLine,
+                       std::string_view lead = {});
 
 }  // namespace pellora

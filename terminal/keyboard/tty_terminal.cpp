@@ -94,7 +94,11 @@ bool isRuled(int signal) {
 struct SignalShared {
   int inputFd = -1;
   int outputFd = -1;
-  bool raw = false;
+  bool raw = false;  // the modes were changed: `saved` is to be set again
+  // What the screen is sent at the start and at every end: none in line mode, which draws no
+  // screen.
+  std::string_view startBytes = kTerminalStart;
+  std::string_view restoreBytes = kTerminalRestore;
   termios saved{};
   termios rawModes{};
   int wakeWrite = -1;
@@ -139,10 +143,10 @@ void onResize(int) {
 // screen is drawn whole, as after a resize.
 void onStop(int) {
   SignalShared* shared = activeShared.load();
-  if (shared != nullptr) send(*shared, kTerminalRestore, shared->saved);
+  if (shared != nullptr) send(*shared, shared->restoreBytes, shared->saved);
   ::raise(SIGSTOP);  // execution goes on here after SIGCONT
   if (shared != nullptr) {
-    send(*shared, kTerminalStart, shared->rawModes);
+    send(*shared, shared->startBytes, shared->rawModes);
     shared->resized = 1;
     wake(*shared);
   }
@@ -156,7 +160,7 @@ void onFatal(int signal) {
     wake(*shared);
     return;
   }
-  if (shared != nullptr) send(*shared, kTerminalRestore, shared->saved);
+  if (shared != nullptr) send(*shared, shared->restoreBytes, shared->saved);
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -214,6 +218,19 @@ bool install(int signal, bool terminalToGiveBack, struct sigaction& previous) {
 
 constexpr char kCtrlC = '\x03';
 
+// Line mode: the terminal's own line editing, so that what is typed is shown (and read aloud) by
+// the terminal. Its modes stay as the user has them (the echo too: a front end such as Emacs
+// echoes itself and turns the terminal's echo off), except that lines are read whole and Ctrl-C
+// and Ctrl-Z act, which a program left in raw mode may have switched off.
+void startLineMode(SignalShared& shared, const TtySetup& setup) {
+  if (!setup.inputIsTerminal || ::tcgetattr(setup.inputFd, &shared.saved) != 0) return;
+  termios lines = shared.saved;
+  lines.c_lflag |= ICANON | ISIG;
+  shared.rawModes = lines;
+  if (lines.c_lflag == shared.saved.c_lflag) return;
+  shared.raw = ::tcsetattr(setup.inputFd, TCSANOW, &lines) == 0;
+}
+
 void drain(int fd) {
   std::array<char, 64> bytes;
   while (::read(fd, bytes.data(), bytes.size()) > 0) {
@@ -243,13 +260,15 @@ struct TtyTerminal::State {
   std::string typedAhead;
 };
 
-TtySetup detectTty() {
+TtySetup detectTty(bool lineMode) {
   TtySetup setup;
+  setup.lineMode = lineMode;
   setup.inputFd = STDIN_FILENO;
   setup.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   setup.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   setup.codeset = localeCodeset();
-  if (setup.outputIsTerminal) {
+  if (setup.outputIsTerminal || lineMode) {
+    // Lines of text go where a program's output goes, a file or a pipe included.
     setup.outputFd = STDOUT_FILENO;
   } else {
     // Standard output is redirected: it must not receive screen sequences. The screen goes to
@@ -271,7 +290,11 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
     state.shared.wakeWrite = wakePipe[1];
   }
 
-  if (setup.inputIsTerminal && ::tcgetattr(setup.inputFd, &state.shared.saved) == 0) {
+  if (setup.lineMode) {
+    state.shared.startBytes = {};
+    state.shared.restoreBytes = {};
+    startLineMode(state.shared, setup);
+  } else if (setup.inputIsTerminal && ::tcgetattr(setup.inputFd, &state.shared.saved) == 0) {
     termios raw = state.shared.saved;
     // Every key as a byte, at once, unechoed: Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O
     // included, and Enter as the carriage return it is. The screen is drawn with explicit
@@ -304,7 +327,7 @@ TtyTerminal::TtyTerminal(const TtySetup& setup) : state_(std::make_unique<State>
 
 TtyTerminal::~TtyTerminal() {
   State& state = *state_;
-  writeScreen(kTerminalRestore);
+  writeScreen(state.shared.restoreBytes);
   // Keys not read by the program are dropped, not handed to the shell.
   if (state.shared.raw) ::tcsetattr(state.setup.inputFd, TCSAFLUSH, &state.shared.saved);
   for (int signal = 1; signal < NSIG; ++signal) {
@@ -324,10 +347,10 @@ void TtyTerminal::writeScreen(std::string_view bytes) {
   State& state = *state_;
   if (state.setup.outputFd < 0 || state.outputDead) return;
   std::string withStart;
-  if (state.startPending) {
+  if (state.startPending && !state.shared.startBytes.empty()) {
     state.startPending = false;
-    withStart.reserve(kTerminalStart.size() + bytes.size());
-    withStart.append(kTerminalStart).append(bytes);
+    withStart.reserve(state.shared.startBytes.size() + bytes.size());
+    withStart.append(state.shared.startBytes).append(bytes);
     bytes = withStart;
   }
   if (writeAll(state.setup.outputFd, bytes) != 0) {
@@ -465,7 +488,13 @@ void TtyTerminal::askForPictures(std::chrono::milliseconds timeout, bool kitty) 
 }
 
 bool TtyTerminal::lineFeedIsEnter() const {
-  return !state_->setup.inputIsTerminal;
+  // The terminal's line mode ends a line with a line feed, whatever key ended it.
+  return !state_->setup.inputIsTerminal || state_->setup.lineMode;
+}
+
+bool TtyTerminal::echoesLines() const {
+  const TtySetup& setup = state_->setup;
+  return setup.lineMode && setup.inputIsTerminal && setup.outputIsTerminal;
 }
 
 }  // namespace pellora

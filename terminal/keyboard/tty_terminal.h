@@ -15,9 +15,11 @@ struct TtySetup {
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;  // standard output itself is a tty
   std::string codeset = "UTF-8";  // the character set of the user's locale
+  // Lines of text on standard output and the terminal's own line mode, in place of the screen.
+  bool lineMode = false;
 };
 
-TtySetup detectTty();
+TtySetup detectTty(bool lineMode = false);
 
 // The terminal session: the constructor starts the terminal (raw mode when input is a tty, the
 // signal handlers, the modes the renderer draws in), the destructor gives it back as it was
@@ -45,6 +47,7 @@ class TtyTerminal final : public Terminal {
   bool breakTyped() override;
   void holdEndingSignals(bool held) override;
   bool lineFeedIsEnter() const override;
+  bool echoesLines() const override;
   const GlyphTable& glyphs() const override;
   PictureSupport pictureSupport() const override;
 

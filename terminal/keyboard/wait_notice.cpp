@@ -1,5 +1,7 @@
 #include "terminal/keyboard/wait_notice.h"
 
+#include "terminal/keyboard/plain_text.h"
+
 namespace pellora {
 namespace {
 
@@ -24,6 +26,8 @@ void WaitNotice::during() {
     const char code = column < text_.size() ? text_[column] : ' ';
     row[column] = Cell{static_cast<std::uint8_t>(code), kNoticeAttribute};
   }
+  // Plain text has no bottom row: the line is said once, and stands.
+  if (io_.plain) sayLine(io_, text_);
   flushScreen(io_);
 }
 

@@ -79,8 +79,11 @@ class Terminal {
   virtual void holdEndingSignals(bool /*held*/) {}
   // The glyph bytes in the terminal's character set.
   virtual const GlyphTable& glyphs() const { return GlyphTable::utf8(); }
-  // Input comes from a pipe or file: a line feed ends a line as Enter does.
+  // Input comes from a pipe or file, or in the terminal's line mode: a line feed ends a line as
+  // Enter does.
   virtual bool lineFeedIsEnter() const { return false; }
+  // In line mode, the terminal shows what is typed and the end of its line itself.
+  virtual bool echoesLines() const { return false; }
   // The pictures the terminal can show; none unless it answered the queries for them.
   virtual PictureSupport pictureSupport() const { return {}; }
 };

@@ -57,12 +57,7 @@ for case in "C|Cafe -- o?" "C.UTF-8|Café ── ☺?"; do
   fi
 done
 
-# No cursor addressing: a plain message and status 1, nothing drawn.
-start_pellora "$dir" env TERM=dumb
-expect_eq "$(wait_for_exit "$dir")" "1" "exit status with TERM=dumb"
-wait_for "cannot move the cursor" || finish
-screen_has "Options" && fail "the screen drawn with TERM=dumb"
-expect_sane_terminal "$dir"
+# No cursor addressing (TERM=dumb): lines of text in place of the screen, test_plain_text.sh.
 
 # --help and --version: on standard output, status 0, no screen sequence, the modes untouched.
 for case in "--help|Usage: pellora" "-h|Usage: pellora" "--version|pellora 2.3" \

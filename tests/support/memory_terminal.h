@@ -30,6 +30,7 @@ class MemoryTerminal final : public Terminal {
     if (held && signalOnHold != 0) pendingSignal = signalOnHold;
   }
   PictureSupport pictureSupport() const override { return pictures; }
+  bool echoesLines() const override { return echoes; }
 
   std::string keys;
   std::size_t nextKey = 0;
@@ -42,6 +43,7 @@ class MemoryTerminal final : public Terminal {
   int pendingSignal = 0;
   bool endingHeld = false;
   PictureSupport pictures;  // none unless a test sets it
+  bool echoes = false;      // line mode on a terminal that shows what is typed
   // The console drawn on this terminal, when the test gives it: `keyWaits` then holds the console
   // as it was each time the program began to wait for a key.
   const Console* console = nullptr;

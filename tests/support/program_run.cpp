@@ -70,7 +70,8 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
   terminal.signalOnHold = script.signalOnHold;
   terminal.terminalSize = script.terminalSize;
   terminal.pictures = script.pictures;
-  ConsoleIo io(terminal);
+  terminal.echoes = script.echoes;
+  ConsoleIo io(terminal, script.plain ? Presentation::PlainText : Presentation::Screen);
   terminal.console = &io.console;
   FixedClock clock(script.date, script.time);
   ProgramResult result;

@@ -64,6 +64,9 @@ struct ProgramScript {
   // The terminal's size and the pictures it shows; unknown and none unless a test sets them.
   std::optional<TerminalSize> terminalSize{};
   PictureSupport pictures{};
+  // Lines of text in place of the screen; the terminal shows typed lines itself when `echoes`.
+  bool plain = false;
+  bool echoes = false;
 };
 
 struct ProgramResult {

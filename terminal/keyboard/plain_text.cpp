@@ -1,0 +1,51 @@
+#include "terminal/keyboard/plain_text.h"
+
+namespace pellora {
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void endOpenLine(ConsoleIo& io) {
+  if (io.plainLineOpen) io.plainOut += '\n';
+  io.plainLineOpen = false;
+}
+
+}  // namespace
+
+std::string plainTextOf(const ConsoleIo& io, std::string_view text) {
+  const GlyphTable& glyphs = io.plainGlyphs ? *io.plainGlyphs : io.terminal.glyphs();
+  std::string out;
+  out.reserve(text.size());
+  for (const char byte : text) out += glyphs[static_cast<std::uint8_t>(byte)];
+  return out;
+}
+
+void sayLine(ConsoleIo& io, std::string_view text) {
+  endOpenLine(io);
+  io.plainOut += plainTextOf(io, withoutBlanks(text));
+  io.plainOut += '\n';
+}
+
+void sayPrompt(ConsoleIo& io, std::string_view prompt) {
+  endOpenLine(io);
+  io.plainOut += plainTextOf(io, prompt);
+  io.plainLineOpen = true;
+}
+
+void sayTyped(ConsoleIo& io, std::string_view typed) {
+  if (!io.terminal.echoesLines()) {
+    io.plainOut += plainTextOf(io, typed);
+    io.plainOut += '\n';
+  }
+  io.plainLineOpen = false;
+}
+
+void sayBell(ConsoleIo& io) {
+  io.plainOut += '\a';
+}
+
+}  // namespace pellora
