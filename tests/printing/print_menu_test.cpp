@@ -326,5 +326,25 @@ TEST(PrintMenu, AWaitOnThePrinterPastASecondSaysWhatItWaitsFor) {
   }
 }
 
+// In plain text the wait's line is said once, in its place among the others.
+TEST(PrintMenu, InPlainTextAWaitOnThePrinterIsSaidAsALine) {
+  TempDir dir;
+  dir.write("tech.txt", kTechPool);
+  const StuckPort port(dir.path() / "lpt1");
+  const ScopedChdir inDir(dir.path());
+  MemoryTerminal terminal("3\r1\rx");
+  FixedClock clock({2001, 3, 15}, kMidnight);
+  ConsoleIo io(terminal, Presentation::PlainText);
+  Platform platform{
+      io, clock, {port.path(), "", std::chrono::milliseconds(1300)}, {true, true, {}}, {}};
+  runProgram(platform);
+  const std::string said =
+      "Enter your option? 1\nPrinting Exam. Please wait....\nWaiting for LPT1 (" + port.path() +
+      "): the printer takes nothing.\nDevice timeout in module PELLORAB at "
+      "address ";
+  EXPECT_NE(terminal.screenBytes.find(said), std::string::npos) << terminal.screenBytes;
+  EXPECT_EQ(terminal.screenBytes.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pellora::testing
