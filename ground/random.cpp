@@ -27,3 +27,22 @@ float drawRandom(RandomGenerator& generator) {
 }
 
 }  // namespace pellora
+
+namespace pellora {
+
+void seedOrder(OrderGenerator& generator, std::uint64_t seed) {
+  generator.state = seed;
+}
+
+unsigned drawBelow(OrderGenerator& generator, unsigned bound) {
+  generator.state += 0x9E3779B97F4A7C15u;
+  std::uint64_t mixed = generator.state;
+  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+  mixed ^= mixed >> 31;
+  // The upper 32 bits scaled to the bound: no division, and no bias worth the name for the few
+  // places an order has.
+  return static_cast<unsigned>(((mixed >> 32) * bound) >> 32);
+}
+
+}  // namespace pellora

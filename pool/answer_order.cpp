@@ -1,0 +1,158 @@
+#include "pool/answer_order.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "ground/characters.h"
+
+namespace pellora {
+namespace {
+
+constexpr std::string_view kLetterLeads[] = {"answer", "answers", "choice", "choices",
+                                             "option", "options", "both",   "only",
+                                             "either", "neither", "except", "not"};
+constexpr std::string_view kLetterJoins[] = {"and", "or", "nor", "&", ","};
+constexpr std::string_view kAllOthersFirst[] = {"all", "none", "any"};
+constexpr std::string_view kAllOthersWords[] = {"these", "choices", "answers"};
+constexpr std::string_view kOtherWayWords[] = {"answer", "answers", "choice", "choices"};
+constexpr std::string_view kOtherWayLast[] = {"above", "below", "these", "those"};
+constexpr std::string_view kAbove = "above";
+
+template <std::size_t N>
+bool among(std::string_view word, const std::string_view (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+struct Word {
+  std::string lower;  // for the word tests
+  int letter = -1;    // 0 to 3 for a capital A to D standing alone
+};
+
+// Runs of letters and digits, and "&" and "," each as a word of its own.
+std::vector<Word> wordsOf(std::string_view text) {
+  std::vector<Word> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == '&' || c == ',') {
+      words.push_back({std::string(1, c)});
+      ++at;
+      continue;
+    }
+    if (!isLetter(c) && !isDigit(c)) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && (isLetter(text[end]) || isDigit(text[end]))) ++end;
+    Word word;
+    for (std::size_t i = at; i < end; ++i) word.lower += lowerCase(text[i]);
+    if (end - at == 1 && c >= 'A' && c <= 'D') word.letter = c - 'A';
+    words.push_back(std::move(word));
+    at = end;
+  }
+  return words;
+}
+
+bool isLetterWord(const std::vector<Word>& words, std::size_t at) {
+  return at < words.size() && words[at].letter >= 0;
+}
+
+// A letter that names an answer: led by a word that says so, or joined to another letter.
+bool namesAnswer(const std::vector<Word>& words, std::size_t at) {
+  if (at > 0 && among(words[at - 1].lower, kLetterLeads)) return true;
+  if (at + 1 < words.size() && among(words[at + 1].lower, kLetterJoins) &&
+      isLetterWord(words, at + 2)) {
+    return true;
+  }
+  return at > 1 && among(words[at - 1].lower, kLetterJoins) && isLetterWord(words, at - 2);
+}
+
+}  // namespace
+
+AnswerReading readAnswer(std::string_view answer, std::size_t place) {
+  const std::vector<Word> words = wordsOf(answer);
+  AnswerReading reading;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    if (words[at].letter >= 0 && namesAnswer(words, at)) {
+      reading.reference = AnswerReference::Letters;
+      reading.lettersNamed[static_cast<std::size_t>(words[at].letter)] = true;
+    }
+  }
+  if (reading.reference == AnswerReference::Letters || words.empty()) return reading;
+  const std::string& last = words.back().lower;
+  const bool lastAnswer = place + 1 == kAnswersPerQuestion;
+  if (among(words.front().lower, kAllOthersFirst)) {
+    const bool saysSo = std::any_of(words.begin() + 1, words.end(), [](const Word& word) {
+      return among(word.lower, kAllOthersWords);
+    });
+    if (saysSo || (last == kAbove && lastAnswer)) {
+      reading.reference = AnswerReference::AllOthers;
+      return reading;
+    }
+  }
+  const bool otherWay =
+      among(last, kOtherWayLast) || std::any_of(words.begin(), words.end(), [](const Word& word) {
+        return among(word.lower, kOtherWayWords);
+      });
+  if (otherWay) reading.reference = AnswerReference::OtherWay;
+  return reading;
+}
+
+AnswerMoves answerMoves(const std::array<std::string, kAnswersPerQuestion>& answers) {
+  AnswerMoves moves;
+  for (std::size_t place = 0; place < answers.size(); ++place) {
+    const AnswerReading reading = readAnswer(answers[place], place);
+    switch (reading.reference) {
+      case AnswerReference::None:
+        break;
+      case AnswerReference::OtherWay:
+        moves.poolOrder = true;
+        break;
+      case AnswerReference::Letters:
+        for (std::size_t named = 0; named < answers.size(); ++named) {
+          if (reading.lettersNamed[named]) moves.pinned[named] = true;
+        }
+        moves.pinned[place] = true;
+        break;
+      case AnswerReference::AllOthers:
+        moves.pinned[place] = true;
+        break;
+    }
+  }
+  return moves;
+}
+
+AnswerOrder shuffledOrder(const AnswerMoves& moves, OrderGenerator& generator) {
+  AnswerOrder order = kPoolOrder;
+  if (moves.poolOrder) return order;
+  std::array<std::uint8_t, kAnswersPerQuestion> free{};
+  std::size_t count = 0;
+  for (std::uint8_t place = 0; place < order.size(); ++place) {
+    if (!moves.pinned[place]) free[count++] = place;
+  }
+  if (count < 2) return order;
+  // Fisher-Yates over the free places: the answers of those places, shuffled among them.
+  std::array<std::uint8_t, kAnswersPerQuestion> answers = free;
+  for (std::size_t last = count - 1; last > 0; --last) {
+    std::swap(answers[last], answers[drawBelow(generator, static_cast<unsigned>(last + 1))]);
+  }
+  for (std::size_t i = 0; i < count; ++i) order[free[i]] = answers[i];
+  return order;
+}
+
+std::string shownLetter(const AnswerOrder& order, std::string_view poolLetter) {
+  if (poolLetter.size() != 1 || poolLetter[0] < 'A' || poolLetter[0] > 'D') {
+    return std::string(poolLetter);
+  }
+  const auto place = static_cast<std::uint8_t>(poolLetter[0] - 'A');
+  const auto shown = std::find(order.begin(), order.end(), place) - order.begin();
+  return std::string(1, static_cast<char>('A' + shown));
+}
+
+std::string poolLetter(const AnswerOrder& order, std::string_view shown) {
+  if (shown.size() != 1 || shown[0] < 'A' || shown[0] > 'D') return std::string(shown);
+  return std::string(1, static_cast<char>('A' + order[static_cast<std::size_t>(shown[0] - 'A')]));
+}
+
+}  // namespace pellora
