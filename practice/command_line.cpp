@@ -18,6 +18,7 @@ constexpr OptionRow kOptionRows[] = {
     {"-h", "--help", [](CommandLine& line) { ask(line, CommandLine::Answer::Help); }},
     {"", "--version", [](CommandLine& line) { ask(line, CommandLine::Answer::Version); }},
     {"", "--plain", [](CommandLine& line) { line.plain = true; }},
+    {"", "--shuffle", [](CommandLine& line) { line.shuffleAnswers = true; }},
 };
 
 const OptionRow* rowNamed(std::string_view argument) {

@@ -10,7 +10,7 @@ namespace pellora {
 
 // How the program is called: the first lines of --help and of every usage error.
 inline constexpr std::string_view kSynopsis =
-    "Usage: pellora [--plain]\n"
+    "Usage: pellora [--plain] [--shuffle]\n"
     "       pellora -h | --help | --version\n";
 
 // The exit status of a command line that cannot be followed, as pellora-pool's.
@@ -22,6 +22,7 @@ struct CommandLine {
   Answer answer = Answer::None;        // of --help and --version the one given first
   bool plain = false;                  // lines of text in place of the screen
   std::optional<std::string> unknown;  // the first argument that is no option
+  bool shuffleAnswers = false;         // --shuffle
 };
 
 // The arguments after the program's name.

@@ -48,6 +48,11 @@ std::string usage(bool withSpooler) {
          "  --plain     lines of text in place of the screen, read a line at a time in\n"
          "              the terminal's own line mode: for a screen reader or a braille\n"
          "              display (also PELLORA_PLAIN=1, and always with TERM=dumb)\n"
+         "  --shuffle   show each question's answers in a new order every time it is\n"
+         "              shown, on the screen and in a printed exam and its key (also\n"
+         "              PELLORA_SHUFFLE=1). An answer that names others (\"All these\n"
+         "              choices are correct\", \"Both A and B are correct\") keeps its\n"
+         "              letter; the history keeps the pool's letters.\n"
          "  -h, --help  this text, on standard output\n"
          "  --version   the version\n"
          "\n"
@@ -114,6 +119,12 @@ pellora::PrinterPaths printerPorts(pellora::Spooler* spooler) {
   return ports;
 }
 
+// --shuffle, or PELLORA_SHUFFLE=1 in the environment (any other value leaves the pool's order).
+pellora::ProgramOptions programOptions(const pellora::CommandLine& line) {
+  const char* shuffle = std::getenv("PELLORA_SHUFFLE");
+  return {line.shuffleAnswers || (shuffle != nullptr && std::string_view(shuffle) == "1")};
+}
+
 // SIGTERM and SIGHUP held off during a print job ended the program through its stop; now that
 // the terminal is given back, the process ends by that signal, as it does at any other moment.
 void endBySignal(int signal) {
@@ -167,7 +178,8 @@ int main(int argc, char** argv) {
                                clock,
                                printerPorts(spooler.get()),
                                {setup.inputIsTerminal, setup.outputIsTerminal, writeStandardOutput},
-                               std::move(history)};
+                               std::move(history),
+                               programOptions(line)};
     ending = pellora::runProgram(platform);
     history = std::move(platform.history);
     figuresLeftOut = io.pictures.leftOut();

@@ -1,5 +1,6 @@
 // The top of the program: start-up, and the one place where every end of the program arrives.
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +17,17 @@
 namespace pellora {
 namespace {
 
+// The seed of the answers' orders: the date and the time to the hundredth, so that every start
+// shows other orders, and a clock that always reads the same the same orders.
+std::uint64_t orderSeed(Clock& clock) {
+  const DateReading date = clock.readDate();
+  const TimeReading time = clock.readTime();
+  const auto day = static_cast<std::uint64_t>((date.year * 13 + date.month) * 32 + date.day);
+  const auto hundredths = static_cast<std::uint64_t>(
+      ((time.hour * 60 + time.minute) * 60 + time.second) * 100 + time.hundredths);
+  return day * 8640000 + hundredths;
+}
+
 // The one place that decides what comes after each screen. Every road but the print menu's way
 // back ends the program, which then closes what is still open.
 void runActivities(Run& run) {
@@ -27,7 +39,8 @@ void runActivities(Run& run) {
       showSummary(run);
       return;
     }
-    const PrintTools tools{run.io, run.channels, run.random, run.clock};
+    const PrintTools tools{run.io, run.channels, run.random, run.clock,
+                           run.options.shuffleAnswers ? &run.answerOrder : nullptr};
     if (showPrintMenu(tools, chosen->poolFile, chosen->element) == PrintOutcome::Printed) return;
   }
 }
@@ -66,6 +79,7 @@ ProgramExit runProgram(Platform& platform) {
   try {
     // Start-up: the tally starts empty (Run's constructor), the generator is seeded once.
     seedRandom(run.random, static_cast<double>(secondsSinceMidnight(run.clock)));
+    if (run.options.shuffleAnswers) seedOrder(run.answerOrder, orderSeed(run.clock));
     runActivities(run);
     // Writing out what the channels still hold can fail too (a full disk): that is an error stop.
     closeAllChannels(run.channels);

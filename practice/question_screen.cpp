@@ -17,6 +17,7 @@
 #include "ground/number_text.h"
 #include "ground/numbers.h"
 #include "ground/print_items.h"
+#include "pool/answer_order.h"
 #include "pool/figure_file.h"
 #include "pool/record_body.h"
 #include "practice/run_state.h"
@@ -106,7 +107,8 @@ std::string countText(double count) {
   return text;
 }
 
-void sayQuestion(Run& run, const QuestionRecord& record, const std::string& id) {
+void sayQuestion(Run& run, const QuestionRecord& record, const std::string& id,
+                 const AnswerOrder& order) {
   const double number = static_cast<double>(run.tally.asked) + 1;
   sayLine(run.io, "");
   sayLine(run.io, "Question " + countText(number) + " of " + countText(run.questionCount) + ", " +
@@ -119,13 +121,14 @@ void sayQuestion(Run& run, const QuestionRecord& record, const std::string& id) 
   }
   for (std::size_t answer = 0; answer < record.answers.size(); ++answer) {
     sayLine(run.io,
-            std::string(1, static_cast<char>('A' + answer)) + ") " + record.answers[answer]);
+            std::string(1, static_cast<char>('A' + answer)) + ") " + record.answers[order[answer]]);
   }
 }
 
 // "Wrong. The correct answer is C: its text." A key that names no answer has no text to say.
-std::string wrongLine(const QuestionRecord& record, const std::string& key) {
-  std::string line = "Wrong. " + std::string(kCorrectAnswerIs) + key;
+std::string wrongLine(const QuestionRecord& record, const std::string& key,
+                      const AnswerOrder& order) {
+  std::string line = "Wrong. " + std::string(kCorrectAnswerIs) + shownLetter(order, key);
   const std::size_t answer = key.size() == 1 ? static_cast<std::size_t>(key[0] - 'A') : 99;
   if (answer < record.answers.size()) line += ": " + record.answers[answer];
   if (!line.ends_with('.')) line += '.';
@@ -141,8 +144,13 @@ QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
   const std::string key = keyLetter(record.questionLine);
   const std::string id = questionId(record.questionLine);
 
+  // Shuffled, a new order each time the question is shown; everything kept is in the pool's
+  // letters.
+  const AnswerOrder order = run.options.shuffleAnswers
+                                ? shuffledOrder(answerMoves(record.answers), run.answerOrder)
+                                : kPoolOrder;
   if (run.io.plain) {
-    sayQuestion(run, record, id);
+    sayQuestion(run, record, id, order);
   } else {
     printString(screen, id, Separator::Semicolon);
     advanceToColumn(screen, kNumberColumn);
@@ -150,24 +158,25 @@ QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
     printNumber(screen, storeNumber(static_cast<double>(run.tally.asked) + 1),
                 Separator::EndOfStatement);
     writeEmptyLine(screen);
-    writeRecordBody(record, screen);
+    writeRecordBody(record, screen, order);
     askForFigure(run, record);
   }
 
   // Upper-cased as names are: only a to z change, bytes above 127 keep their code.
   const std::string typed = foldName(promptString(run.io, "Answer ", BlankLine::AsksAgain));
   if (typed == "X") return QuestionOutcome::Stopped;  // this question is not counted
-  recordAnswer(run, record, typed, key);
-  const QuestionOutcome outcome = typed == key ? QuestionOutcome::Right : QuestionOutcome::Wrong;
+  const std::string given = poolLetter(order, typed);
+  recordAnswer(run, record, given, key);
+  const QuestionOutcome outcome = given == key ? QuestionOutcome::Right : QuestionOutcome::Wrong;
   if (outcome == QuestionOutcome::Right && run.io.plain) sayLine(run.io, "Right.");
   if (outcome == QuestionOutcome::Wrong) {
     writeEmptyLine(screen);
     countMiss(run.tally, id);
     if (run.io.plain) {
-      sayLine(run.io, wrongLine(record, key));
+      sayLine(run.io, wrongLine(record, key, order));
     } else {
       printString(screen, kCorrectAnswerIs, Separator::Semicolon);
-      printString(screen, key, Separator::EndOfStatement);
+      printString(screen, shownLetter(order, key), Separator::EndOfStatement);
     }
     writeEmptyLine(screen);
     promptLine(run.io, "Press Enter", true);

@@ -26,6 +26,11 @@ struct RunTally {
 
 enum class RunMode { PracticeAll, PracticeExam, PrintedExam };
 
+// What the user asked for when starting the program.
+struct ProgramOptions {
+  bool shuffleAnswers = false;  // --shuffle, or PELLORA_SHUFFLE=1
+};
+
 // What the program is started with: the real machine in main, fakes in tests.
 struct Platform {
   // The screen and the keyboard on the terminal. They are the machine's, not the run's: the
@@ -36,6 +41,7 @@ struct Platform {
   StandardStreams streams;
   // Where every answer is appended; what went wrong with it is read back after the run.
   HistoryFile history;
+  ProgramOptions options = {};
 };
 
 struct Run {
@@ -44,13 +50,18 @@ struct Run {
         channels(platform.printers),
         clock(platform.clock),
         streams(platform.streams),
-        history(platform.history) {}
+        history(platform.history),
+        options(platform.options) {}
   ConsoleIo& io;
   ChannelTable channels;
   Clock& clock;
   StandardStreams streams;
   HistoryFile& history;
+  ProgramOptions options;
   RandomGenerator random;
+  // The answers' orders, seeded at the start when they are shuffled: a generator apart from
+  // `random`, so that the questions an exam draws are the same either way.
+  OrderGenerator answerOrder;
   RunTally tally;
   RunMode mode = RunMode::PracticeAll;
   std::string poolFile;  // the pool of the run, as the menu names it; its figures are beside it

@@ -99,14 +99,15 @@ PrintOutcome showPrintMenu(const PrintTools& tools, std::string_view poolFile, i
     showMessage(tools.io, screen, "Printing Exam. Please wait....");
     tools.channels.jobTitle = examJobTitle(element);
     openChannel(tools.channels, printer.portName, kExamChannel, ChannelMode::Write);
-    printExam(tools.channels, tools.random, printer.destination, poolFile);
+    printExam(tools.channels, tools.random, printer.destination, poolFile, tools.answerOrder);
     return PrintOutcome::Printed;
   }
   if (choice == kFileChoice) {
     const std::string name = examFileName(timeText(tools.clock));
     openChannel(tools.channels, name, kExamChannel, ChannelMode::Write);
     showMessage(tools.io, screen, "Output File ..." + name);
-    printExam(tools.channels, tools.random, PrintDestination::TextFile, poolFile);
+    printExam(tools.channels, tools.random, PrintDestination::TextFile, poolFile,
+              tools.answerOrder);
     return PrintOutcome::Printed;
   }
 

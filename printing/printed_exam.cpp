@@ -16,6 +16,7 @@
 #include "formats/pool_file.h"
 #include "ground/print_items.h"
 #include "ground/run_error.h"
+#include "pool/answer_order.h"
 #include "pool/channel_lines.h"
 #include "pool/figure_file.h"
 #include "pool/group_scan.h"
@@ -97,7 +98,8 @@ void writeFormFeedLine(PrintSink& sink,
   printString(sink, "\x0c", Separator::EndOfStatement, where);
 }
 
-void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionRecord& record) {
+void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionRecord& record,
+                   const AnswerOrder& order) {
   ChannelSink sink = examSink(channels);
   ++exam.questionsOnPage;
   if (exam.questionsOnPage == kQuestionsPerPage + 1 && exam.destination == PrintDestination::Lpt1) {
@@ -105,11 +107,11 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
     exam.questionsOnPage = 1;
   }
   const std::string id = questionId(record.questionLine);
-  exam.key.add(id, keyLetter(record.questionLine));
+  exam.key.add(id, shownLetter(order, keyLetter(record.questionLine)));
   if (exam.gathersFigures) noteFigures(exam, record);
 
   printString(sink, id, Separator::EndOfStatement);
-  writeRecordBody(record, sink, exam.shownAnswer);
+  writeRecordBody(record, sink, exam.shownAnswer, order);
 }
 
 // Both channels stay open: the end of the program closes them and writes out what is left.
@@ -130,15 +132,23 @@ void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
 }  // namespace
 
 void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination,
-               std::string_view poolFile) {
+               std::string_view poolFile, OrderGenerator* answerOrder) {
   PrintedExam exam;
   exam.destination = destination;
   exam.gathersFigures = takesPictures(channels, kExamChannel);
   // A pool read that fails is reported here, where the printed exam reads its pool.
   ChannelLineSource pool(channels, kPoolChannel);
   QuestionRecord drawn;
-  for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
-    if (draw == GroupDraw::Question) printQuestion(channels, exam, drawn);
+  // Whether the answers are shuffled is asked once, not for every question.
+  if (answerOrder == nullptr) {
+    for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
+      if (draw == GroupDraw::Question) printQuestion(channels, exam, drawn, kPoolOrder);
+    }
+  } else {
+    for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
+      if (draw != GroupDraw::Question) continue;
+      printQuestion(channels, exam, drawn, shuffledOrder(answerMoves(drawn.answers), *answerOrder));
+    }
   }
   printAnswerKey(channels, exam);
   addFigurePictures(channels, exam, poolFile);

@@ -19,6 +19,7 @@ struct PrintTools {
   ChannelTable& channels;
   RandomGenerator& random;
   Clock& clock;
+  OrderGenerator* answerOrder = nullptr;  // where the answers' orders come from; none: the pool's
 };
 
 // How the print menu ended: an exam printed (the program ends; the pool and the exam channels
@@ -33,8 +34,9 @@ std::string examJobTitle(int element);
 std::string examFileName(std::string_view timeText);
 // The pool is open on the pool channel, the destination on the exam channel; both stay open. An
 // exam channel that prints pictures (the print spooler) gets those of the figures its questions
-// cite after the key, from the figures beside `poolFile`.
+// cite after the key, from the figures beside `poolFile`. With `answerOrder` each question's
+// answers are printed in a new order from it, and the key gives the letters as printed.
 void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination destination,
-               std::string_view poolFile);
+               std::string_view poolFile, OrderGenerator* answerOrder = nullptr);
 
 }  // namespace pellora

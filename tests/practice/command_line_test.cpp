@@ -18,6 +18,7 @@ struct CommandLineCase {
   std::vector<std::string_view> arguments;
   Answer answer;
   std::optional<std::string> unknown;
+  bool shuffle = false;
 };
 
 class ReadCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
@@ -27,6 +28,7 @@ TEST_P(ReadCommandLine, TakesOurOptionsAndNamesTheFirstOtherArgument) {
   const CommandLine line = readCommandLine(expected.arguments);
   EXPECT_EQ(line.answer, expected.answer);
   EXPECT_EQ(line.unknown, expected.unknown);
+  EXPECT_EQ(line.shuffleAnswers, expected.shuffle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"-help"}, Answer::None, "-help"},
                       CommandLineCase{{"--HELP"}, Answer::None, "--HELP"},
                       CommandLineCase{{"--help", "tech.txt", "-x"}, Answer::Help, "tech.txt"},
-                      CommandLineCase{{""}, Answer::None, ""}));
+                      CommandLineCase{{""}, Answer::None, ""},
+                      CommandLineCase{{"--shuffle"}, Answer::None, std::nullopt, true},
+                      CommandLineCase{{"--help", "--shuffle"}, Answer::Help, std::nullopt, true},
+                      CommandLineCase{{"-shuffle"}, Answer::None, "-shuffle"}));
 
 TEST(UsageError, NamesTheArgumentThenHowTheProgramIsCalled) {
   EXPECT_EQ(usageErrorText("--bogus"),

@@ -82,7 +82,8 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
       {script.inputIsTerminal, script.outputIsTerminal,
        [&](std::string_view bytes) { result.standardOutput.append(bytes); }},
       historyFileFor(
-          script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, ".")};
+          script.historyPath.empty() ? (dir / "history.tsv").string() : script.historyPath, "."),
+      {script.shuffleAnswers}};
   const ProgramExit ending = runProgram(platform);
   result.status = ending.status;
   result.standardError = ending.errorLine + ending.warnings;

@@ -67,6 +67,7 @@ struct ProgramScript {
   // Lines of text in place of the screen; the terminal shows typed lines itself when `echoes`.
   bool plain = false;
   bool echoes = false;
+  bool shuffleAnswers = false;  // as --shuffle
 };
 
 struct ProgramResult {
