@@ -72,6 +72,14 @@ bool figureNameBefore(std::string_view a, std::string_view b) {
   return key(a) < key(b);
 }
 
+std::string figureLine(std::string_view figure, const std::filesystem::path& file) {
+  std::string line = "Figure " + std::string(figure) + ": " + file.generic_string();
+  for (char& c : line) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return line;
+}
+
 std::string figureFileName(std::string_view figure) {
   return std::string(figure) + ".png";
 }

@@ -4,6 +4,7 @@
 // pool/). The import, the question screen, the review sheet and the printed job go by these.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ std::vector<std::string> citedFigures(std::string_view text);
 // The order of figure names: by the letter, then the number before the dash (none counts as
 // 0), then the number after it: T-1, T-2, T-3; E5-1, E6-1, E6-2, E9-1, E10-1.
 bool figureNameBefore(std::string_view a, std::string_view b);
+
+// The line that names a figure and its file where its picture is not shown, «Figure T-1:
+// figures/T-1.png»; a byte of the file name that is no printable ASCII is '?', so that no name
+// reaches a terminal as a control code.
+std::string figureLine(std::string_view figure, const std::filesystem::path& file);
 
 // The file that holds the picture of `figure`: "T-1.png".
 std::string figureFileName(std::string_view figure);

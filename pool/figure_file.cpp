@@ -6,10 +6,6 @@
 
 namespace pellora {
 
-std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure) {
-  return poolFile.parent_path() / kFigureFolder / figureFileName(figure);
-}
-
 namespace {
 
 // The regular file at `place`, letter case aside.
@@ -24,9 +20,23 @@ std::optional<std::filesystem::path> regularFile(const std::filesystem::path& pl
 
 }  // namespace
 
+std::filesystem::path figurePlaceIn(const std::filesystem::path& directory,
+                                    std::string_view figure) {
+  return directory / kFigureFolder / figureFileName(figure);
+}
+
+std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure) {
+  return figurePlaceIn(poolFile.parent_path(), figure);
+}
+
+std::optional<std::filesystem::path> figureFileIn(const std::filesystem::path& directory,
+                                                  std::string_view figure) {
+  return regularFile(figurePlaceIn(directory, figure));
+}
+
 std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poolFile,
                                                 std::string_view figure) {
-  return regularFile(figurePlace(poolFile, figure));
+  return figureFileIn(poolFile.parent_path(), figure);
 }
 
 std::optional<std::filesystem::path> figureDescriptionFile(const std::filesystem::path& poolFile,

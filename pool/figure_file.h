@@ -23,6 +23,12 @@ std::optional<std::filesystem::path> figureFile(const std::filesystem::path& poo
 std::optional<std::filesystem::path> figureDescriptionFile(const std::filesystem::path& poolFile,
                                                            std::string_view figure);
 
+// The same as figurePlace and figureFile for the pool directory `directory` itself.
+std::filesystem::path figurePlaceIn(const std::filesystem::path& directory,
+                                    std::string_view figure);
+std::optional<std::filesystem::path> figureFileIn(const std::filesystem::path& directory,
+                                                  std::string_view figure);
+
 // Whether `directory` holds a figures folder (letter case aside): without one no question can
 // show a picture, so the terminal need not be asked what it shows.
 bool hasFigureFolder(const std::filesystem::path& directory);

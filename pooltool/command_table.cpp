@@ -79,6 +79,15 @@ const std::vector<Command> kCommands = {
      2,
      "drill takes a pool and an output directory",
      runDrill},
+    {"figure",
+     "figure NAME [DIR]",
+     "shows the picture of figure NAME (T-1) of the pool in DIR as large as the\n"
+     "terminal allows it (kitty graphics, sixel or text art), or names its file",
+     {},
+     1,
+     2,
+     "figure takes a figure name and one directory",
+     runFigure},
 };
 
 // Each line of `text` after the lead of its place: `first` for the first line, `next` after.
@@ -120,7 +129,8 @@ bool asksForHelp(const std::vector<std::string>& words) {
 }
 
 int runCommand(const Command& command, const std::vector<std::string>& words, std::ostream& out,
-               std::ostream& err, const OutputStyle& style, const UserState& user) {
+               std::ostream& err, const OutputStyle& style, const UserState& user,
+               FigureDisplay* figures) {
   // «pellora-pool drill --help» is how a user asks what drill takes: the help of that command.
   if (asksForHelp(words)) {
     out << usageOf(command, true) << '\n' << aboutOf(command);
@@ -131,7 +141,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words, st
     if (args.names.size() < command.fewestNames || args.names.size() > command.mostNames) {
       throw UsageFailure(std::string(command.namesWanted));
     }
-    return command.run({args, out, err, style, user});
+    return command.run({args, out, err, style, user, figures});
   } catch (const UsageFailure& failure) {
     err << "pellora-pool: " << failure.what() << '\n' << usageOf(command, true);
     return kTrouble;
@@ -148,17 +158,17 @@ std::span<const Command> commands() {
 }
 
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-            const OutputStyle& style) {
+            const OutputStyle& style, FigureDisplay* figures) {
   const UserState user = thisUsersState();
   if (!user.historyRefused.empty()) {
     err << "pellora-pool: warning: the answer history is left out: " << user.historyRefused
         << ", which pellora only reads\n";
   }
-  return runTool(words, out, err, style, user);
+  return runTool(words, out, err, style, user, figures);
 }
 
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-            const OutputStyle& style, const UserState& user) {
+            const OutputStyle& style, const UserState& user, FigureDisplay* figures) {
   const std::string_view first = words.empty() ? "" : std::string_view(words.front());
   if (first == "--help" || first == "-h") {
     out << helpText();
@@ -181,7 +191,7 @@ int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostre
     return kTrouble;
   }
   return runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()), out, err,
-                    style, user);
+                    style, user, figures);
 }
 
 }  // namespace pellora::pooltool

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pooltool/command_line.h"
+#include "pooltool/figure_display.h"
 #include "pooltool/output_style.h"
 #include "pooltool/user_state.h"
 
@@ -21,6 +22,7 @@ struct CommandRun {
   std::ostream& err;
   const OutputStyle& style;  // of standard output
   const UserState& user;
+  FigureDisplay* figures = nullptr;  // the terminal's, when the tool runs in one
 };
 
 struct Command {
@@ -43,10 +45,11 @@ struct Command {
 std::span<const Command> commands();
 
 // Runs the words after the program's name as pellora-pool does, and gives its exit status.
+// `figures`: where the figure command shows a picture; without one it names the file.
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-            const OutputStyle& style, const UserState& user);
+            const OutputStyle& style, const UserState& user, FigureDisplay* figures = nullptr);
 // The same for this user: their history, now.
 int runTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-            const OutputStyle& style);
+            const OutputStyle& style, FigureDisplay* figures = nullptr);
 
 }  // namespace pellora::pooltool

@@ -11,5 +11,6 @@ int runDiff(const CommandRun& run);      // diff/diff_command.cpp
 int runProgress(const CommandRun& run);  // study/progress.cpp
 int runReview(const CommandRun& run);    // study/review.cpp
 int runDrill(const CommandRun& run);     // study/drill.cpp
+int runFigure(const CommandRun& run);    // figure/figure_command.cpp
 
 }  // namespace pellora::pooltool

@@ -1,6 +1,7 @@
 // pellora-pool: brings an official question pool release into Pellora's pool format, and checks
 // pool files against the layout that the practice runs and the exam pick rely on; and, from the
-// practice log, shows progress, prints the misses for review and writes drill pools.
+// practice log, shows progress, prints the misses for review and writes drill pools; and shows a
+// figure on the terminal.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "pooltool/exit_status.h"
 #include "pooltool/output_style.h"
 #include "pooltool/standard_output.h"
+#include "pooltool/terminal/terminal_figure_display.h"
 
 int main(int argc, char** argv) {
   pellora::keepStandardDescriptorsTaken();
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
     std::ostream out(&standardOutput);
     const TiedStream errorsInOrder(std::cerr, out);
     const std::vector<std::string> words(argv + 1, argv + argc);
-    const int status = runTool(words, out, std::cerr, standardOutputStyle());
+    TerminalFigureDisplay figures;
+    const int status = runTool(words, out, std::cerr, standardOutputStyle(), &figures);
     return finishStandardOutput(standardOutput, status, std::cerr);
   } catch (const std::bad_alloc&) {
     // Whatever was being made is given back by now, and the message needs no memory of its own.

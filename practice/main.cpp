@@ -93,8 +93,7 @@ int answer(std::string_view text) {
 // The Linux console shows neither kitty graphics nor sixel, and would print the kitty query as
 // text: it is not asked.
 bool mayShowPictures() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || !std::string_view(term).starts_with("linux");
+  return pellora::mayAskForPictures(std::getenv("TERM"));
 }
 
 // Lines of text in place of the screen: asked for (--plain, PELLORA_PLAIN), or the only way on a

@@ -1,7 +1,9 @@
 #include "terminal/picture/picture_layer.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "formats/figures.h"
 #include "terminal/picture/picture_bytes.h"
 
 namespace pellora {
@@ -47,13 +49,35 @@ PixelSize cellForPictures(const PictureSupport& support) {
   return kSmallestUsualCell;
 }
 
-std::string figureLine(const std::string& figure, const std::filesystem::path& file) {
-  std::string line = "Figure " + figure + ": " + file.generic_string();
-  // A file name is the user's bytes: only printable ASCII reaches the terminal.
-  for (char& c : line) {
-    if (c < ' ' || c > '~') c = '?';
+DrawnPicture drawPicture(Picture& picture, PictureWay way, const PictureSupport& support,
+                         std::span<const PicturePlace> spaces, bool utf8, int kittyId) {
+  DrawnPicture drawn;
+  if (way == PictureWay::None) return drawn;
+  if (way == PictureWay::TextArt) {
+    if (!decodePicture(picture)) {
+      drawn.undecodable = true;
+      return drawn;
+    }
+    const auto ink = inkBox(picture);
+    if (!ink) return drawn;
+    const auto fit = fitLargest(spaces, {ink->width, ink->height},
+                                {textArtDots(utf8), {}, 1, kFewestTextArtDots});
+    if (!fit) return drawn;
+    return {textArtPicture(picture, *ink, *fit, utf8), fit->place, false};
   }
-  return line;
+  const bool sixel = way == PictureWay::Sixel;
+  const auto fit = fitLargest(spaces, picture.size,
+                              {cellForPictures(support), sixel ? support.largestSixel : PixelSize{},
+                               sixel ? kSixelRows : 1, 0});
+  if (!fit) return drawn;
+  drawn.place = fit->place;
+  if (!sixel) {
+    drawn.bytes = kittyPicture(picture, fit->place, kittyId);
+  } else {
+    drawn.bytes = sixelPicture(picture, *fit);
+    drawn.undecodable = drawn.bytes.empty();
+  }
+  return drawn;
 }
 
 bool PictureLayer::staysFor(const Console& console, const std::optional<PictureRequest>& wanted,
@@ -113,57 +137,30 @@ std::string PictureLayer::drawing(const PictureRequest& wanted, const Console& c
                                   const PictureSupport& support, TerminalSize size, bool utf8) {
   const PictureWay way = pictureWay(support, size);
   Shown shown{wanted.file, console.clears, console.scrolls, {}, way, nextId_, size};
-  PicturePlace place;
-  std::string out = way == PictureWay::None ? "" : picture(wanted, way, support, size, utf8, place);
-  if (!out.empty()) {
-    if (way == PictureWay::Kitty) ++nextId_;
-    shown.places.push_back(place);
-  } else {
-    shown.way = PictureWay::None;
-    out = nameLine(wanted, size, shown.places);
-  }
-  if (!out.empty()) shown_ = std::move(shown);
-  return out;
-}
-
-std::string PictureLayer::picture(const PictureRequest& wanted, PictureWay way,
-                                  const PictureSupport& support, TerminalSize size, bool utf8,
-                                  PicturePlace& place) {
-  if (loadedFile_ != wanted.file) {
+  if (way != PictureWay::None && loadedFile_ != wanted.file) {
     PictureLoad load = loadPicture(wanted.file);
     loaded_ = std::move(load.picture);
     loadedFile_ = wanted.file;
     if (!loaded_) noteLeftOut(wanted.file, load.why);
   }
-  if (!loaded_) return "";
-  std::string out;
-  if (way == PictureWay::TextArt) {
-    if (!decodePicture(*loaded_)) {
+  DrawnPicture drawn;
+  if (way != PictureWay::None && loaded_) {
+    const PicturePlace spaces[] = {spaceBeside(size), spaceBelow(size)};
+    drawn = drawPicture(*loaded_, way, support, spaces, utf8, nextId_);
+    if (drawn.undecodable) {
       loaded_.reset();  // not tried again for every frame of its question
       noteLeftOut(wanted.file, "it cannot be decoded");
-      return "";
     }
-    const auto ink = inkBox(*loaded_);
-    if (!ink) return "";
-    const auto fit = fitBesideScreen(size, {ink->width, ink->height},
-                                     {textArtDots(utf8), {}, 1, kFewestTextArtDots});
-    if (!fit) return "";
-    place = fit->place;
-    return textArtPicture(*loaded_, *ink, *fit, utf8);
   }
-  const PixelSize cell = cellForPictures(support);
-  const bool sixel = way == PictureWay::Sixel;
-  const auto fit = fitBesideScreen(
-      size, loaded_->size,
-      {cell, sixel ? support.largestSixel : PixelSize{}, sixel ? kSixelRows : 1, 0});
-  if (!fit) return "";
-  place = fit->place;
-  if (!sixel) return kittyPicture(*loaded_, fit->place, nextId_);
-  out = sixelPicture(*loaded_, *fit);
-  if (out.empty()) {
-    loaded_.reset();
-    noteLeftOut(wanted.file, "it cannot be decoded");
+  std::string out = std::move(drawn.bytes);
+  if (!out.empty()) {
+    if (way == PictureWay::Kitty) ++nextId_;
+    shown.places.push_back(drawn.place);
+  } else {
+    shown.way = PictureWay::None;
+    out = nameLine(wanted, size, shown.places);
   }
+  if (!out.empty()) shown_ = std::move(shown);
   return out;
 }
 

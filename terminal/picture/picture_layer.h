@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,15 @@ PictureWay pictureWay(const PictureSupport& support, const std::optional<Termina
 // cell in common use (xterm's default font), so that the picture is never larger than its space.
 PixelSize cellForPictures(const PictureSupport& support);
 
-// The line that names a figure and its file, «Figure T-1: figures/T-1.png», its bytes made safe
-// for the terminal.
-std::string figureLine(const std::string& figure, const std::filesystem::path& file);
+// A picture drawn `way` as large as the roomiest of `spaces` holds it: its bytes ("" when it
+// cannot be shown there at a size that can be read) and the cells it covers.
+struct DrawnPicture {
+  std::string bytes;
+  PicturePlace place;
+  bool undecodable = false;  // its pixels could not be read
+};
+DrawnPicture drawPicture(Picture& picture, PictureWay way, const PictureSupport& support,
+                         std::span<const PicturePlace> spaces, bool utf8, int kittyId);
 
 class PictureLayer {
  public:
@@ -68,8 +75,6 @@ class PictureLayer {
   std::string removal(bool erased);
   std::string drawing(const PictureRequest& wanted, const Console& console,
                       const PictureSupport& support, TerminalSize size, bool utf8);
-  std::string picture(const PictureRequest& wanted, PictureWay way, const PictureSupport& support,
-                      TerminalSize size, bool utf8, PicturePlace& place);
   std::string nameLine(const PictureRequest& wanted, TerminalSize size,
                        std::vector<PicturePlace>& places) const;
   void noteLeftOut(const std::filesystem::path& file, const std::string& why);

@@ -68,13 +68,20 @@ PicturePlace spaceBelow(TerminalSize terminal) {
   return {row, 1, terminal.rows - row, terminal.columns};
 }
 
+std::optional<PictureFit> fitLargest(std::span<const PicturePlace> spaces, PictureSize picture,
+                                     const FitRules& rules) {
+  std::optional<PictureFit> best;
+  for (const PicturePlace& space : spaces) {
+    const auto fit = fitInto(space, picture, rules);
+    if (fit && (!best || area(*fit) > area(*best))) best = fit;
+  }
+  return best;
+}
+
 std::optional<PictureFit> fitBesideScreen(TerminalSize terminal, PictureSize picture,
                                           const FitRules& rules) {
-  const auto beside = fitInto(spaceBeside(terminal), picture, rules);
-  const auto below = fitInto(spaceBelow(terminal), picture, rules);
-  if (!beside) return below;
-  if (!below) return beside;
-  return area(*below) > area(*beside) ? below : beside;
+  const PicturePlace spaces[] = {spaceBeside(terminal), spaceBelow(terminal)};
+  return fitLargest(spaces, picture, rules);
 }
 
 }  // namespace pellora

@@ -3,6 +3,7 @@
 // writes to, in whole pixels that never pass that space.
 
 #include <optional>
+#include <span>
 
 #include "terminal/screen/terminal.h"
 
@@ -56,5 +57,9 @@ PicturePlace spaceBelow(TerminalSize terminal);
 // a question.
 std::optional<PictureFit> fitBesideScreen(TerminalSize terminal, PictureSize picture,
                                           const FitRules& rules);
+
+// The picture in whichever of `spaces` shows it largest (the first of equals).
+std::optional<PictureFit> fitLargest(std::span<const PicturePlace> spaces, PictureSize picture,
+                                     const FitRules& rules);
 
 }  // namespace pellora

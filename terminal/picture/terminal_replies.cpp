@@ -103,6 +103,10 @@ std::string pictureQueries(bool kitty) {
   return queries;
 }
 
+bool mayAskForPictures(const char* term) {
+  return !startsWith(term, "linux") && !(term != nullptr && std::string_view(term) == "dumb");
+}
+
 bool underMultiplexer(const char* term, const char* tmux, const char* sty) {
   return isSet(tmux) || isSet(sty) || startsWith(term, "tmux") || startsWith(term, "screen");
 }

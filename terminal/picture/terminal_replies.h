@@ -20,6 +20,10 @@ namespace pellora {
 // are; `kitty` false leaves out the kitty query, which a multiplexer would take for a title.
 std::string pictureQueries(bool kitty);
 
+// False for a terminal that would show the queries as text (the Linux console prints the kitty
+// query) or cannot be drawn on at all (TERM=dumb).
+bool mayAskForPictures(const char* term);
+
 // True under tmux or GNU screen (TMUX or STY set, or TERM naming one): an APC string is taken
 // there as the pane's title, and stays after the program.
 bool underMultiplexer(const char* term, const char* tmux, const char* sty);

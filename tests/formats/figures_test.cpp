@@ -108,5 +108,11 @@ TEST(FigureBound, HoldsPixelsAndBytesBeforeAnythingIsDecoded) {
   EXPECT_FALSE(pngHeaderSize("GIF89a and more bytes than a header"));
 }
 
+TEST(FigureLine, NamesTheFigureAndItsFileInPrintableAscii) {
+  EXPECT_EQ(figureLine("T-1", "figures/T-1.png"), "Figure T-1: figures/T-1.png");
+  EXPECT_EQ(figureLine("T-1", "figures/T\x1b]0;x\a\xc3\xa9.png"),
+            "Figure T-1: figures/T?]0;x???.png");
+}
+
 }  // namespace
 }  // namespace pellora

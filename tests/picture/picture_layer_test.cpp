@@ -143,8 +143,6 @@ TEST(PictureLayer, NamesTheFigureWhereItCannotBeShown) {
   }
   PictureLayer layer;
   EXPECT_EQ(layer.update(console, wanted, {}, TerminalSize{25, 80}, true, false), "");
-  // Bytes of a file name that are no printable ASCII reach the terminal as '?'.
-  EXPECT_EQ(figureLine("T-1", "figures/T\x1b]0;x\a.png"), "Figure T-1: figures/T?]0;x?.png");
 }
 
 TEST(PictureWay, IsTheTerminalsProtocolOrTextArtOnALargerTerminal) {
