@@ -2,7 +2,8 @@
 """Judges the pass chance of `pellora-pool progress --json` on simulated students.
 
 Each student of a world answers the questions of a generated pool over some weeks, in practice
-exams, runs over part of the pool and drills of what was missed; the answers go to an answer
+exams (half of them followed at once by a drill of their misses), runs over part of the pool and
+drills of what was missed; the answers go to an answer
 history of the student's own in a temporary directory (PELLORA_HISTORY). The real tool then
 reads it, and its readiness is set against the student's true chance to pass an exam taken now:
 per group the mean of the true chances of its questions to be missed, and the chance that the
@@ -18,6 +19,7 @@ The worlds differ in structure, and none is the estimate's own model:
   markov   a question is known or not: feedback teaches it with a chance set by its difficulty,
            knowledge is lost at a rate per day that halves with each right answer, and some
            sessions are tired ones with more slips.
+  forgetful as the chance world, but the shown answer seldom sticks and memories last hours.
 
 Usage: bench/simulated_students.py --tool build/pellora-pool [--students 200] [--world chance]
 With --check MAE BIAS it ends with status 1 when a world's mean absolute error or bias is above
@@ -154,6 +156,16 @@ class ChanceWorld:
         return right
 
 
+class ForgetfulWorld(ChanceWorld):
+    """As the chance world, but the shown answer seldom sticks and memories last hours."""
+
+    def __init__(self, pool, rng):
+        super().__init__(pool, rng)
+        self.teaches = rng.uniform(0.02, 0.3)
+        self.half_life = math.exp(rng.uniform(math.log(0.05), math.log(1)))
+        self.growth = rng.uniform(1.2, 2)
+
+
 class TraceWorld:
     """Each exposure leaves a trace that fades on a power curve; traces add up."""
 
@@ -284,7 +296,7 @@ class MarkovWorld:
 
 
 WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld,
-          "markov": MarkovWorld}
+          "markov": MarkovWorld, "forgetful": ForgetfulWorld}
 
 
 # --- the students' sessions ------------------------------------------------------------------
@@ -302,13 +314,21 @@ def simulate(pool, world, rng, now, longest_lag=5):
         day += rng.uniform(0.3, 6) if rng.random() < 0.8 else rng.uniform(0.02, 0.2)
         kind = rng.random()
         if session == 0 or kind < 0.5:
+            misses = []
             for members in pool.groups:
                 q = members[rng.randrange(len(members))]
                 right = world.answer(q, day)
                 answers.append((day, q, right, "exam"))
                 if not right:
-                    missed.append(q)
+                    misses.append(q)
                 day += 1 / 1440
+            missed += misses
+            if rng.random() < 0.5:
+                # The exam's misses drilled at once, while the shown answers are fresh.
+                day += 2 / 1440
+                for q in misses:
+                    answers.append((day, q, world.answer(q, day), "all"))
+                    day += 0.5 / 1440
         elif kind < 0.8:
             for _ in range(20 + rng.randrange(150)):
                 if resume >= len(pool.ids):
@@ -408,7 +428,10 @@ def judge(tool, world_name, element, students, seed, work, longest_lag=5):
         figures = [e for e in json.loads(result.stdout)["elements"]
                    if e["pool"] and e["pool"].endswith(pool.file)][0]
         estimate = figures["readiness"]
-        inside += figures["readiness_low"] - 0.005 <= truth <= figures["readiness_high"] + 0.005
+        # A tool without a range counts as one whose range is the point.
+        low = figures.get("readiness_low", estimate)
+        high = figures.get("readiness_high", estimate)
+        inside += low - 0.005 <= truth <= high + 0.005
         errors.append(estimate - truth)
         truths.append(truth)
     mae = sum(abs(e) for e in errors) / len(errors)

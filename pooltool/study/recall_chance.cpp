@@ -7,9 +7,9 @@ namespace pellora::pooltool {
 
 namespace {
 
-constexpr std::array<float, 3> kTeach{0.2F, 0.45F, 0.8F};
+constexpr std::array<float, 3> kTeach{0.12F, 0.4F, 0.8F};
 constexpr std::array<float, 2> kGain{2.0F, 6.0F};
-constexpr std::array<float, 3> kPace{0.6F, 2.2F, 7.0F};
+constexpr std::array<float, 3> kPace{0.35F, 1.6F, 7.0F};
 constexpr std::array<float, 2> kSlip{0.02F, 0.07F};
 static_assert(kTeach.size() * kGain.size() * kPace.size() * kSlip.size() == kStudentKinds);
 // The usual student, by index in each list; the two gains and the two slips are believed alike.
