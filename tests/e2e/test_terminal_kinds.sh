@@ -71,8 +71,8 @@ done
 REDIRECT="--help > answer.txt" start_pellora "$dir"
 wait_for_exit "$dir" >/dev/null
 for text in tech.txt GENERAL.txt extra.txt PELLORA.LOG PQhhmmss.TXT history.tsv PELLORA_HISTORY \
-  PELLORA_LPT1 PELLORA_LPT2 "man pellora"; do
-  grep -qF "$text" "$dir/answer.txt" || fail "--help does not name $text"
+  PELLORA_LPT1 PELLORA_LPT2 "man pellora" --plain PELLORA_PLAIN TERM=dumb; do
+  grep -qF -- "$text" "$dir/answer.txt" || fail "--help does not name $text"
 done
 
 # An argument that is no option: a usage error on standard error, status 2, the screen not drawn.

@@ -209,6 +209,42 @@ TEST(TtyTerminal, RawModeWhileItLastsThenTheModesAsTheyWere) {
             std::string(kTerminalStart).append("a\r\nb").append(kTerminalRestore));
 }
 
+// Line mode: the terminal's own lines with its modes as found, but for whole lines and the
+// signal keys, which a terminal left raw gets back for the session; nothing is sent but the text.
+TEST(TtyTerminal, LineModeReadsWholeLinesAndSendsOnlyTheText) {
+  for (const bool leftRaw : {false, true}) {
+    SCOPED_TRACE(leftRaw ? "left raw" : "as usual");
+    PseudoTerminal pty;
+    if (leftRaw) {
+      termios raw = pty.modes();
+      raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
+      ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &raw), 0);
+    }
+    const termios before = pty.modes();
+    {
+      TtySetup setup = pty.setup();
+      setup.lineMode = true;
+      TtyTerminal terminal(setup);
+      const termios lines = pty.modes();
+      EXPECT_EQ(lines.c_lflag & (ICANON | ISIG | ECHO), ICANON | ISIG | ECHO);
+      EXPECT_EQ(lines.c_iflag, before.c_iflag);
+      EXPECT_TRUE(terminal.lineFeedIsEnter());
+      EXPECT_TRUE(terminal.echoesLines());
+      // A line comes whole once it is ended, the terminal's erase done.
+      ASSERT_EQ(::write(pty.master, "ax\x7f", 3), 3);
+      std::string bytes;
+      EXPECT_EQ(terminal.readInput(bytes, std::chrono::milliseconds(100)), InputStatus::Timeout);
+      ASSERT_EQ(::write(pty.master, "b\r", 2), 2);
+      EXPECT_EQ(terminal.readInput(bytes, std::chrono::seconds(5)), InputStatus::Bytes);
+      EXPECT_EQ(bytes, "ab\n");
+      terminal.writeScreen("Answer? ");
+    }
+    EXPECT_TRUE(sameModes(pty.modes(), before));
+    // The terminal's echo, then the text: no start or restore sequence.
+    EXPECT_EQ(drain(pty.master), "ax\b \bb\r\nAnswer? ");
+  }
+}
+
 struct PictureAnswer {
   const char* name;
   std::string answer;  // what the terminal has sent when it is asked
