@@ -48,7 +48,7 @@ struct JobRequest {
   // the spooler counts as a printer off line.
   std::chrono::milliseconds timeout{};
   // Asked while the spooler keeps us waiting: true gives up the wait (the program is ending).
-  std::function<bool()> stopWaiting;
+  std::function<bool()> stopWaiting = {};
   // The port the job prints for ("LPT1"), as its notes name it.
   std::string port = {};
   // Takes a line for standard error, said once the terminal is given back: figures left out, a

@@ -147,7 +147,8 @@ std::string printersConf(const fs::path& root, const std::vector<QueueSetup>& qu
 
 }  // namespace
 
-PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
+PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues,
+                               std::chrono::seconds closeOpenJobsAfter) {
   clientSettings();
   root_ = makeTempDir("spool");
   socket_ = (root_ / "s").string();
@@ -181,9 +182,13 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues) {
                 r + "/logs/access_log\nErrorLog " + r + "/logs/error_log\nPageLog " + r +
                 "/logs/page_log\nPrintcap " + r + "/state/printcap\nFileDevice No\n");
   // The socket is the only place it listens; no browsing, no web pages, everyone may print.
+  const std::string openJobs =
+      closeOpenJobsAfter.count() > 0
+          ? "MultipleOperationTimeout " + std::to_string(closeOpenJobsAfter.count()) + "\n"
+          : "";
   writeFile(root_ / "conf/cupsd.conf",
-            "Listen " + socket_ +
-                "\nBrowsing No\nWebInterface No\nLogLevel info\nDefaultPolicy open\n"
+            "Listen " + socket_ + "\n" + openJobs +
+                "Browsing No\nWebInterface No\nLogLevel info\nDefaultPolicy open\n"
                 "<Policy open>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n");
   writeFile(root_ / "conf/printers.conf", printersConf(root_, queues));
 

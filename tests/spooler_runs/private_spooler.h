@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ struct JobSeen {
 
 class PrivateSpooler {
  public:
-  // Starts cupsd with raw queues whose backend writes each job's bytes to a file.
-  explicit PrivateSpooler(const std::vector<QueueSetup>& queues);
+  // Starts cupsd with raw queues whose backend writes each job's bytes to a file. A job left open
+  // is closed by the scheduler after `closeOpenJobsAfter` (its own 900 s when zero).
+  explicit PrivateSpooler(const std::vector<QueueSetup>& queues,
+                          std::chrono::seconds closeOpenJobsAfter = {});
   ~PrivateSpooler();  // stops cupsd and removes its directory
   PrivateSpooler(const PrivateSpooler&) = delete;
   PrivateSpooler& operator=(const PrivateSpooler&) = delete;

@@ -3,10 +3,15 @@
 // signal that asks the program to end, and nothing prints once it goes on.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -153,6 +158,48 @@ TEST(StuckSpooler, DuringTheJobAnEndAskedForEndsTheWaitAtOnce) {
   spooler().resume();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(job.neverPrinted());
+}
+
+// A program that ends part-way without a word (SIGKILL) leaves its job open; the scheduler closes
+// such a job on its own after a while, and it would print what it holds. Held, it prints
+// nothing.
+TEST(StuckSpooler, AJobLeftOpenPrintsNothingWhenTheSchedulerClosesIt) {
+  testing::PrivateSpooler own({{.name = "Closing", .driver = testing::Driver::Pages}},
+                              std::chrono::seconds(1));
+  UsingSpooler using_(own.socket());
+  TempDir dir;
+  // A picture that never comes: its open waits for a writer, after the text's document is whole.
+  const std::filesystem::path never = dir.path() / "never.png";
+  ASSERT_EQ(::mkfifo(never.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::unique_ptr<Spooler> system = systemSpooler();
+    JobStart started = system->startJob({.queue = "Closing",
+                                         .title = "Pellora element 2 exam",
+                                         .timeout = std::chrono::seconds(5)});
+    if (!std::holds_alternative<std::unique_ptr<SpoolerJob>>(started)) std::_Exit(2);
+    SpoolerJob& job = *std::get<std::unique_ptr<SpoolerJob>>(started);
+    if (job.write("T1A01\r\nThe exam's text\r\n")) std::_Exit(3);
+    job.finish({never});
+    std::_Exit(4);
+  }
+  // The job is there, its text whole, waiting for the picture.
+  const auto limit = SteadyClock::now() + std::chrono::seconds(10);
+  while (own.jobsNow("Closing").empty() && SteadyClock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  // Past the scheduler's own close of the open job, which it looks for every few seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(12));
+  const std::vector<testing::JobSeen> jobs = own.jobsNow("Closing");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].state, testing::kHeld);
+  EXPECT_EQ(own.printedBytes("Closing", jobs[0].id), "");
 }
 
 }  // namespace
