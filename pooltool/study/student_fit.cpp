@@ -23,6 +23,11 @@ constexpr int kAnswersPerLog = 8;
 constexpr double kRangeAnswers = 20;
 constexpr double kRangeLow = 0.1;
 constexpr double kRangeHigh = 0.9;
+// Nor do the answers pin down each question: the misses expected at the exam are taken as sure
+// only to within kRangeMisses / sqrt(answers + kRangeOffset), about what the simulated students
+// show for an 80 per cent range.
+constexpr double kRangeMisses = 20;
+constexpr double kRangeOffset = 10;
 
 // Weights summing to 1 from logs of weights.
 std::vector<double> normalised(std::vector<double> logs) {
@@ -42,6 +47,30 @@ double weightedQuantile(std::vector<std::pair<double, double>> valued, double sh
     if (below >= share) return value;
   }
   return valued.back().first;
+}
+
+// The chance to pass when every group's chance to be missed moves alike on the log-odds scale
+// until `shift` more misses are expected (fewer, when negative).
+double chanceShiftedBy(const std::vector<double>& miss, double shift, int mostMisses) {
+  const auto moved = [&](double by) {
+    std::vector<double> rates;
+    for (const double p : miss) {
+      const double odds = std::clamp(p, 1e-9, 1 - 1e-9) / (1 - std::clamp(p, 1e-9, 1 - 1e-9));
+      const double movedOdds = odds * std::exp(by);
+      rates.push_back(movedOdds / (1 + movedOdds));
+    }
+    return rates;
+  };
+  const double target = std::clamp(std::accumulate(miss.begin(), miss.end(), 0.0) + shift, 0.0,
+                                   static_cast<double>(miss.size()));
+  double low = -30;
+  double high = 30;
+  for (int step = 0; step < 40; ++step) {
+    const double middle = (low + high) / 2;
+    const std::vector<double> rates = moved(middle);
+    (std::accumulate(rates.begin(), rates.end(), 0.0) < target ? low : high) = middle;
+  }
+  return chanceOfAtMost(moved((low + high) / 2), mostMisses);
 }
 
 }  // namespace
@@ -209,8 +238,11 @@ PassEstimate StudentFit::estimate(double now) const {
       chances.begin(), chances.end(), 0.0,
       [](double sum, const std::pair<double, double>& c) { return sum + c.second; });
   for (auto& c : chances) c.second /= kept;
-  estimate.low = std::min(estimate.chance, weightedQuantile(chances, kRangeLow));
-  estimate.high = std::max(estimate.chance, weightedQuantile(chances, kRangeHigh));
+  const double unsure = kRangeMisses / std::sqrt(answers_ + kRangeOffset);
+  estimate.low = std::min({estimate.chance, weightedQuantile(chances, kRangeLow),
+                           chanceShiftedBy(estimate.groupMiss, unsure, shape_.mostMisses)});
+  estimate.high = std::max({estimate.chance, weightedQuantile(chances, kRangeHigh),
+                            chanceShiftedBy(estimate.groupMiss, -unsure, shape_.mostMisses)});
   return estimate;
 }
 
