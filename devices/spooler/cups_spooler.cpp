@@ -113,7 +113,16 @@ class CupsSpooler final : public Spooler {
     waits->startStep();
     const ipp_status_t created = cups().createDestJob(http.get(), dest.get(), info.get(), &id,
                                                       request.title.c_str(), 1, &hold);
-    if (waits->gaveUp()) return waits->failure(queue);
+    if (waits->gaveUp()) {
+      // The scheduler may have made the job without saying so: held, it prints nothing.
+      if (request.note) {
+        request.note("pellora: " + spoolerPortName(request.port, queue) +
+                     ": a job the print spooler did not confirm may be held in the queue, "
+                     "unprinted; `lpstat -o " +
+                     queue + "` lists it and `cancel` removes it\n");
+      }
+      return waits->failure(queue);
+    }
     if (created > IPP_STATUS_OK_EVENTS_COMPLETE || id == 0) {
       return SpoolerFailure{portFailureOfRefusal(created), spoolerWords(), queue};
     }

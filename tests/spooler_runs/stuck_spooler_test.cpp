@@ -56,12 +56,13 @@ struct Timed {
 // An exam printed to LPT1 on `queue` with the short printer timeout, while the spooler does not
 // answer; `signalOnHold` comes as the print begins.
 Timed printWhilePaused(const std::string& queue, int signalOnHold = 0,
-                       std::chrono::milliseconds timeout = kTimeout) {
+                       std::chrono::milliseconds timeout = kTimeout,
+                       const std::string& keys = "3\r1\rx") {
   TempDir dir;
   dir.write("tech.txt", testing::sixGroupPool());
   const std::unique_ptr<Spooler> system = systemSpooler();
   ProgramScript script;
-  script.keys = "3\r1\rx";  // "x" answers the error stop's key wait
+  script.keys = keys;  // "x" answers the error stop's key wait
   script.printers = {PortRoute("", queue), "", timeout, system.get()};
   script.signalOnHold = signalOnHold;
   const Paused paused;
@@ -113,6 +114,24 @@ TEST(StuckSpooler, ASignalToEndEndsTheWaitAtOnceAsABreak) {
   const std::string screen = testing::screenText(print.result.finalScreen);
   EXPECT_EQ(screen.find("Hit any key"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Device"), std::string::npos) << screen;
+  EXPECT_TRUE(job.neverPrinted());
+}
+
+// The Ctrl-C key typed while the program waits on the spooler ends the run there, as at a
+// prompt: «*Break*» where the cursor stands, then the stop's key wait; no job.
+TEST(StuckSpooler, TheBreakKeyEndsTheWaitAtOnce) {
+  UsingSpooler using_(spooler().socket());
+  const NewJob job("Lpt1Queue");
+  const Timed print = printWhilePaused("Lpt1Queue", 0, std::chrono::seconds(10), "3\r1\r\x03x");
+  EXPECT_LT(print.took, kTimeout);
+  EXPECT_EQ(print.result.status, 0);
+  EXPECT_EQ(print.result.standardError, "");
+  const Console& screen = print.result.finalScreen;
+  EXPECT_EQ(testing::rowTextTrimmed(screen, 19),
+            std::string(26, ' ') + "Printing Exam. Please wait....")
+      << testing::screenText(screen);
+  EXPECT_EQ(testing::rowTextTrimmed(screen, 20), "*Break*") << testing::screenText(screen);
+  EXPECT_EQ(testing::rowTextTrimmed(screen, 21), "Hit any key to return to system");
   EXPECT_TRUE(job.neverPrinted());
 }
 
