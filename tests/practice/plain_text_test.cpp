@@ -232,15 +232,16 @@ TEST_P(KeptTheSame, LogHistoryExamAndStatus) {
   EXPECT_NE(files[0], (std::vector<std::string>(3))) << "the case keeps nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, KeptTheSame,
-                         ::testing::Values(KeptCase{"PracticeAll", "1\rA\r\rb\r  c \r\r\r"},
-                                           KeptCase{"PracticeExam", "2\rC\rD\r\rA\r\r"},
-                                           KeptCase{"StoppedAtTheSecond", "2\rB\r\rX\r\r"},
-                                           KeptCase{"PrintedToAFile", "3\r3\r"},
-                                           KeptCase{"BackFromThePrintMenu", "3\r4\r1\rc\rx\r\r"},
-                                           KeptCase{"BlankAnswersAndBadChoices",
-                                                    "x\r1\r\r \rC\rzz\r\r\r\r"}),
-                         [](const auto& kept) { return std::string(kept.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, KeptTheSame,
+    // What is typed at "Press Enter" is passed over, on the screen and in plain text alike.
+    ::testing::Values(KeptCase{"PracticeAll", "1\rA\rpassed over\rb\r  c \r\r\r"},
+                      KeptCase{"PracticeExam", "2\rC\rD\r\rA\r\r"},
+                      KeptCase{"StoppedAtTheSecond", "2\rB\r\rX\r\r"},
+                      KeptCase{"PrintedToAFile", "3\r3\r"},
+                      KeptCase{"BackFromThePrintMenu", "3\r4\r1\rc\rx\r\r"},
+                      KeptCase{"BlankAnswersAndBadChoices", "x\r1\r\r \rC\rzz\r\r\r\r"}),
+    [](const auto& kept) { return std::string(kept.param.name); });
 
 // An error stop says its message as a line, and fails as on the screen.
 TEST(PlainText, AnErrorStopSaysItsMessageAndTheKeyWait) {
