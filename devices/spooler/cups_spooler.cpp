@@ -25,6 +25,9 @@ static_assert(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS == 0x0506 &&
 constexpr std::string_view kRawQueueModel = "Local Raw Printer";
 
 // A destination looked up on its own thread, with the scheduler's answer when there is none.
+// How long the look-up's thread tries to reach a spooler that did not find the queue.
+constexpr int kReachWithin = 1000;  // milliseconds, as libcups takes them
+
 struct LookUp {
   cups_dest_t* dest = nullptr;
   ipp_status_t status = IPP_STATUS_OK;
@@ -41,9 +44,17 @@ std::optional<LookUp> lookUp(const std::string& queue, SpoolerWaits& waits) {
         LookUp found;
         found.dest = cups().getNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(),
                                          nullptr);
-        if (found.dest == nullptr) {
-          found.status = cups().lastError();
-          found.words = spoolerWords();
+        if (found.dest != nullptr) return found;
+        found.status = cups().lastError();
+        found.words = spoolerWords();
+        // Not there may mean no spooler to ask: that is what the user has to mend.
+        const std::string server = cups().server();
+        if (const Connection reached(cups().connect(server.c_str(), cups().port(), nullptr,
+                                                    AF_UNSPEC, cups().encryption(), 1, kReachWithin,
+                                                    nullptr));
+            !reached) {
+          found.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+          found.words = "the print spooler at " + server + " cannot be reached";
         }
         return found;
       },

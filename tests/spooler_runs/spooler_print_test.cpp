@@ -164,9 +164,15 @@ INSTANTIATE_TEST_SUITE_P(Queues, QueueTrouble,
 TEST(SpoolerPort, NoSpoolerToReachIsDeviceUnavailable) {
   TempDir nowhere;
   UsingSpooler using_((nowhere.path() / "no-socket").string());
-  for (const PortRoute& lpt1 : {queue("Lpt1Queue"), PortRoute("/nonexistent/lp0", "")}) {
-    expectStopAfterPleaseWait(printExam({.choice = "1", .printers = {lpt1, ""}}),
-                              "Device unavailable");
+  const std::string socket = (nowhere.path() / "no-socket").string();
+  for (const auto& [lpt1, port] :
+       {std::pair{queue("Lpt1Queue"), "LPT1 (queue Lpt1Queue)"},
+        std::pair{PortRoute("/nonexistent/lp0", ""), "LPT1 (the default printer)"}}) {
+    const ProgramResult result = printExam({.choice = "1", .printers = {lpt1, ""}});
+    expectStopAfterPleaseWait(result, "Device unavailable");
+    EXPECT_EQ(result.standardError, "pellora: " + std::string(port) +
+                                        ": Device unavailable: the print spooler at " + socket +
+                                        " cannot be reached\n");
   }
 }
 
