@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# The answer history held by another program: the wait for it says why after a second and ends
-# at once on SIGINT or the Ctrl-C key, as the log's does; a wait that runs out leaves the screen
-# as it was and the run goes on, the answer unwritten.
+# Files held by another program: the wait for the answer history says why after a second and
+# ends at once on SIGINT or the Ctrl-C key; a wait that runs out leaves the screen as it was and
+# the run goes on, the answer unwritten. The wait for the log says why after a second too.
 source "$(dirname "$0")/lib.sh"
 
-# Another program holds a record lock on the whole history until it is killed.
-: > "$PELLORA_HISTORY"
-python3 -c '
+# Another program holds a record lock on the whole of file $1 until it is killed.
+holders=()
+hold_lock() {
+  python3 -c '
 import fcntl, sys, time
 held = open(sys.argv[1], "a")
 fcntl.lockf(held, fcntl.LOCK_EX)
 open(sys.argv[1] + ".held", "w").close()
 time.sleep(600)
-' "$PELLORA_HISTORY" &
-holder=$!
-trap 'kill $holder 2>/dev/null; cleanup' EXIT
-poll_until 10 test -f "$PELLORA_HISTORY.held" || fail "the lock was not taken"
+' "$1" &
+  holders+=($!)
+  poll_until 10 test -f "$1.held" || fail "the lock of $1 was not taken"
+}
+trap 'kill "${holders[@]}" 2>/dev/null; cleanup' EXIT
+hold_lock "$PELLORA_HISTORY"
 
 # Starts a practice run in $1 and answers the first question, which waits for the history.
 answer_first() {
@@ -60,4 +63,20 @@ kill -TERM "$(pellora_pid)"
 wait_for_exit "$dir" >/dev/null
 
 expect_eq "$(cat "$PELLORA_HISTORY")" "" "history written while another program held it"
+
+# The log held: after the grade, the word of the wait; after five seconds the stop, the bottom
+# row as it was.
+export PELLORA_HISTORY="$WORK/free-history.tsv"
+dir=$(sample_dir)
+hold_lock "$dir/PELLORA.LOG"
+answer_first "$dir"
+wait_for_match "Question # 2|Press Enter" || finish
+screen_has "Press Enter" && press Enter && wait_for "Question # 2"
+type_keys "X"
+press Enter
+wait_for "Waiting for the log: another program holds it." 3 || finish
+wait_for "Permission denied in module PELLORAB" || finish
+screen_has "Waiting for the log" && fail "the word of the log's wait stayed after the wait"
+press q
+expect_eq "$(wait_for_exit "$dir")" "1" "exit status after the log stayed held"
 finish
