@@ -1,7 +1,6 @@
 // The end of every practice run: the results on screen, one record appended to the log.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +14,6 @@
 #include "practice/run_state.h"
 #include "terminal/keyboard/line_editor.h"
 #include "terminal/keyboard/plain_text.h"
-#include "terminal/keyboard/wait_notice.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {
@@ -81,35 +79,11 @@ void sayResults(ConsoleIo& io, const RunTally& tally, std::optional<float> grade
   }
 }
 
-// While it lasts, the waits of the channels also drive `notice`: a lock that another program
-// holds is said to be waited for after a second.
-class NoticedWaits {
- public:
-  NoticedWaits(ChannelTable& channels, WaitNotice& notice)
-      : channels_(channels), saved_(channels.endSignal) {
-    channels.endSignal = [this, &notice] {
-      notice.during();
-      return saved_ ? saved_() : 0;
-    };
-  }
-  ~NoticedWaits() { channels_.endSignal = std::move(saved_); }
-  NoticedWaits(const NoticedWaits&) = delete;
-  NoticedWaits& operator=(const NoticedWaits&) = delete;
-
- private:
-  ChannelTable& channels_;
-  std::function<int()> saved_;
-};
-
 void appendLogRecord(Run& run, float grade) {
   // Two separate clock readings: past midnight the record shows the old date with the new time.
   const std::string date = dateText(run.clock);
   const std::string time = timeText(run.clock);
-  {
-    WaitNotice notice(run.io, "Waiting for the log: another program holds it.");
-    const NoticedWaits noticed(run.channels, notice);
-    openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
-  }
+  openChannel(run.channels, kLogFile, kPoolChannel, ChannelMode::Append);
   ChannelSink log = channelSink(run.channels, kPoolChannel);
   for (const std::string& line :
        logRecordLines(date, time, run.tally.asked, grade, run.tally.missed)) {

@@ -92,8 +92,13 @@ void openResolved(ChannelTable& table, const ResolvedName& resolved, int number,
     // Another run writing the same file (two runs in one directory) is waited for, so that each
     // log record and each exam file is written whole: the lock is held until the close. Held
     // longer than that, the file is another program's.
+    // The screen says after a second why nothing happens, as for a printer that takes nothing.
+    PortWait wait(
+        table, "Waiting for " + resolved.path.filename().string() + ": another program holds it.");
+    const PortWaitScope waiting(wait);
     const int error = lockWithin(
-        fd.get(), table.lockTimeout, [&table] { table.screen.now(); }, table.endSignal);
+        fd.get(), table.lockTimeout, [&table] { table.screen.now(); },
+        [&wait] { return wait.endSignal(); });
     if (error == ECANCELED) throw KeyboardBreak{table.endSignal()};
     if (error == EAGAIN) raise(ErrorKind::PermissionDenied, where);
     if (error != 0) raiseFor(opening, error, where);

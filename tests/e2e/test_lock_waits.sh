@@ -74,9 +74,9 @@ wait_for_match "Question # 2|Press Enter" || finish
 screen_has "Press Enter" && press Enter && wait_for "Question # 2"
 type_keys "X"
 press Enter
-wait_for "Waiting for the log: another program holds it." 3 || finish
+wait_for "Waiting for PELLORA.LOG: another program holds it." 3 || finish
 wait_for "Permission denied in module PELLORAB" || finish
-screen_has "Waiting for the log" && fail "the word of the log's wait stayed after the wait"
+screen_has "Waiting for PELLORA.LOG" && fail "the word of the log's wait stayed after the wait"
 press q
 expect_eq "$(wait_for_exit "$dir")" "1" "exit status after the log stayed held"
 finish
