@@ -88,6 +88,16 @@ const std::vector<Command> kCommands = {
      2,
      "figure takes a figure name and one directory",
      runFigure},
+    {"export",
+     "export --anki POOL [OUT]\n"
+     "export --csv POOL [OUT]",
+     "writes a pool as notes that Anki imports as they are (the pictures of its\n"
+     "figures beside them), or as a CSV table; to standard output without OUT",
+     {{"--anki", false}, {"--csv", false}},
+     1,
+     2,
+     "export takes a pool and, if you like, an output file",
+     runExport},
 };
 
 // Each line of `text` after the lead of its place: `first` for the first line, `next` after.

@@ -12,5 +12,6 @@ int runProgress(const CommandRun& run);  // study/progress.cpp
 int runReview(const CommandRun& run);    // study/review.cpp
 int runDrill(const CommandRun& run);     // study/drill.cpp
 int runFigure(const CommandRun& run);    // figure/figure_command.cpp
+int runExport(const CommandRun& run);    // export/export_command.cpp
 
 }  // namespace pellora::pooltool
