@@ -137,6 +137,20 @@ TEST_F(StudyCommands, ProgressShowsEachElementOfTheLog) {
   EXPECT_TRUE(contains(warnings[2], "PELLORA.LOG:35: a record cut short"));
 }
 
+// PELLORA_HISTORY pointed at the pool itself is refused here as pellora refuses to write there:
+// the pool is not read as a history of answers, and a warning says why.
+TEST_F(StudyCommands, AHistoryThatNamesAPoolOfTheDirectoryIsLeftOut) {
+  const pellora::testing::ScopedChdir inDir(dir.path());
+  ::setenv("PELLORA_HISTORY", "tech.txt", 1);
+  const Output result = progress({"."});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err,
+                       "pellora-pool: warning: the answer history is left out: tech.txt is the "
+                       "pool of element 2, which pellora only reads\n"))
+      << result.err;
+  EXPECT_FALSE(contains(result.err, "not an answer")) << result.err;
+}
+
 TEST_F(StudyCommands, ProgressOnATerminalUsesBlocksAndColourUnlessTurnedOff) {
   const Output coloured = progress({dir.path().string()}, {true, true, 80, "", "UTF-8"});
   EXPECT_TRUE(contains(coloured.out, "\u2588\u2588\u2588")) << coloured.out;
