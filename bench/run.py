@@ -5,7 +5,8 @@ Every reference is measured in the same run, next to the figure, on the same mac
 
 1. Pool scan: a printed exam to a file over generated pools of 1,000 to 1,000,000 questions,
    against its floor: the same 512-byte reads of the pool, then 512-byte writes of as many bytes
-   as the exam file (and beside it the reads alone).
+   as the exam file (and beside it the reads alone); at most 1.2 times the floor from 100,000
+   questions on, 1.3 at 10,000.
 2. Memory: the peak resident memory of those runs, and what the answer key takes per group.
 3. Terminal output: a practice exam of 35 questions under a pseudo-terminal; the bytes sent per
    question screen and per typed key, against the least that shows the same screens.
@@ -189,9 +190,16 @@ def us(seconds):
 
 
 GROUP_SIZE = 10  # make_pool's groups: a pool of n questions has n / 10 groups
-SCAN_TARGET = 1.3  # the printed exam against its read-and-write floor, from 10,000 questions on
+# The printed exam against its read-and-write floor: at 10,000 questions, and from 100,000 on.
+SCAN_TARGETS = ((10000, 1.3), (100000, 1.2))
 KEY_TARGET = 4.0  # bytes of the answer key per group
 STUDY_START_TARGET = 2.0  # a study command of the pool tool against `pellora --version`
+
+
+def scan_target(questions):
+    """The target of the largest pool size of SCAN_TARGETS that the pool reaches; None below."""
+    reached = [target for size, target in SCAN_TARGETS if questions >= size]
+    return reached[-1] if reached else None
 
 
 def groups_of(questions):
@@ -237,11 +245,10 @@ def pool_scan(table, programs, work, sizes, repeats):
                  median(ratios), max(exam_peaks) / MIB), file=sys.stderr)
 
     for questions, size, exam, floor, loop, ratio, _, _, _ in results:
-        measured = questions >= 10000
+        target = scan_target(questions)
         table.add("1 printed exam, %d questions (%.0f MB)" % (questions, size / 1e6), ms(exam),
                   "%s reads+writes (reads %s)" % (ms(floor), ms(loop)), "%.2f" % ratio,
-                  "<= %.1f" % SCAN_TARGET if measured else "-",
-                  ratio <= SCAN_TARGET if measured else True)
+                  "<= %.1f" % target if target else "-", ratio <= target if target else True)
     per_question = [(q, exam / q) for q, _, exam, _, _, _, _, _, _ in results]
     for questions, each in per_question:
         table.add("1 time per question, %d" % questions, "%.3f us" % (each * 1e6), "-", "-", "-",

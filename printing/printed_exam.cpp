@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,30 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
   writeRecordBody(record, sink, exam.shownAnswer, order);
 }
 
+// The drawn records wait in a batch and are printed together. Between two reads of the pool the
+// system's own work pushes the printing code out of the processor's caches: a batch pays for
+// that once, not once a group. Each record is still read whole before any of it is printed, and
+// the exam's bytes are the same as when each is printed at once.
+struct DrawnBatch {
+  std::array<QuestionRecord, 16> records;
+  std::size_t held = 0;
+};
+
+// The answers of each in the pool's order, or shuffled from `answerOrder`, record by record.
+void printBatch(ChannelTable& channels, PrintedExam& exam, DrawnBatch& batch,
+                OrderGenerator* answerOrder) {
+  for (std::size_t held = 0; held < batch.held; ++held) {
+    const QuestionRecord& record = batch.records[held];
+    if (answerOrder == nullptr) {
+      printQuestion(channels, exam, record, kPoolOrder);
+    } else {
+      printQuestion(channels, exam, record,
+                    shuffledOrder(answerMoves(record.answers), *answerOrder));
+    }
+  }
+  batch.held = 0;
+}
+
 // Both channels stay open: the end of the program closes them and writes out what is left.
 void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   ChannelSink sink = examSink(channels);
@@ -138,18 +163,22 @@ void printExam(ChannelTable& channels, RandomGenerator& random, PrintDestination
   exam.gathersFigures = takesPictures(channels, kExamChannel);
   // A pool read that fails is reported here, where the printed exam reads its pool.
   ChannelLineSource pool(channels, kPoolChannel);
-  QuestionRecord drawn;
-  // Whether the answers are shuffled is asked once, not for every question.
-  if (answerOrder == nullptr) {
-    for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
-      if (draw == GroupDraw::Question) printQuestion(channels, exam, drawn, kPoolOrder);
+  DrawnBatch batch;
+  for (;;) {
+    GroupDraw draw;
+    try {
+      draw = drawFromNextGroup(pool, random, batch.records[batch.held]);
+    } catch (...) {
+      // What was drawn before the failure is printed, as it would have been at once.
+      printBatch(channels, exam, batch, answerOrder);
+      throw;
     }
-  } else {
-    for (GroupDraw draw; (draw = drawFromNextGroup(pool, random, drawn)) != GroupDraw::PoolEnd;) {
-      if (draw != GroupDraw::Question) continue;
-      printQuestion(channels, exam, drawn, shuffledOrder(answerMoves(drawn.answers), *answerOrder));
+    if (draw == GroupDraw::PoolEnd) break;
+    if (draw == GroupDraw::Question && ++batch.held == batch.records.size()) {
+      printBatch(channels, exam, batch, answerOrder);
     }
   }
+  printBatch(channels, exam, batch, answerOrder);
   printAnswerKey(channels, exam);
   addFigurePictures(channels, exam, poolFile);
 }

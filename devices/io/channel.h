@@ -107,8 +107,15 @@ struct Channel {
   // Read: the control bytes of the block read, bit i of word i / 64 for the byte at i, found in
   // one scan of the block as it comes in; the line read looks for line ends here.
   std::array<std::uint64_t, kBlockSize / 64> controls{};
-  std::size_t filled = 0;  // Read: bytes read ahead; Write and Append: bytes collected
-  std::size_t next = 0;    // Read: the next byte to deliver
+  // Read: the lines of the block that end at a CR LF pair, found in the same scan, up to the
+  // first control byte that is not of such a pair: the place of each CR, in order, and a few
+  // places of room for the list to be written four at a time. Those lines are passed over by
+  // their places alone (block_scan.cpp).
+  std::array<std::uint16_t, kBlockSize / 2 + 4> pairedLineEnds{};
+  std::size_t pairedLines = 0;
+  std::size_t pairedCursor = 0;  // where the last look into the list stopped, `next` moves on
+  std::size_t filled = 0;        // Read: bytes read ahead; Write and Append: bytes collected
+  std::size_t next = 0;          // Read: the next byte to deliver
   bool endOfData = false;
   bool emptyingPending = false;  // Write: cut the file to length 0 before the first write-out
   bool cutAfterData = false;     // Append that started on an end-of-data mark
@@ -136,20 +143,28 @@ struct Channel {
 // Sixteen bytes in one of the compiler's vectors (SSE2 on x86-64).
 using ByteVector = std::uint8_t __attribute__((vector_size(16)));
 
-// The control bytes (below 32) among the sixteen at `at`, as bits: bit i for the byte at i.
-inline unsigned controlBits(const char* at) {
-  constexpr ByteVector kSpaces = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
+inline ByteVector sixteenBytesAt(const char* at) {
   ByteVector bytes;
   std::memcpy(&bytes, at, sizeof bytes);
-  const auto below = bytes < kSpaces;  // every bit set in the bytes below 32
+  return bytes;
+}
+
+// The bytes where a comparison of such vectors holds (every bit set in them), as bits: bit i for
+// the byte at i.
+inline unsigned truthBits(auto truths) {
 #if defined(__SSE2__)
   using CharVector = char __attribute__((vector_size(16)));
-  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<CharVector>(below)));
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<CharVector>(truths)));
 #else
   unsigned bits = 0;
-  for (unsigned place = 0; place < 16; ++place) bits |= (below[place] != 0 ? 1u : 0u) << place;
+  for (unsigned place = 0; place < 16; ++place) bits |= (truths[place] != 0 ? 1u : 0u) << place;
   return bits;
 #endif
+}
+
+// The control bytes (below 32) among the sixteen at `at`, as bits: bit i for the byte at i.
+inline unsigned controlBits(const char* at) {
+  return truthBits(sixteenBytesAt(at) < 32);
 }
 
 // The place of the first control byte among the sixteen at `at`; 16 when there is none.
@@ -201,15 +216,6 @@ inline void countColumn(Channel& channel, std::string_view bytes) {
 }
 
 // The disk buffer (disk_buffer.cpp).
-
-// How a block read is scanned for its control bytes: sixteen bytes at a time, or thirty-two
-// where the processor has AVX2. Both give the same bits.
-enum class ControlScan { Narrow, Wide };
-// The widest scan this processor has.
-ControlScan bestControlScan();
-// Sets `controls` for the `filled` bytes in the buffer: bit i of word i / 64 for a byte below 32
-// at i. A scan the processor lacks is done narrow.
-void markControls(Channel& channel, ControlScan scan);
 
 // The reads of a line; `screen` hears of every block read.
 bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where);

@@ -7,74 +7,12 @@
 #include <cstring>
 #include <new>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PELLORA_WIDE_SCAN 1
-#else
-#define PELLORA_WIDE_SCAN 0
-#endif
-
+#include "devices/io/block_scan.h"
 #include "devices/io/channel.h"
 #include "devices/io/file_errors.h"
 #include "formats/text_file.h"
 
 namespace pellora {
-namespace {
-
-// The control bytes of the block, sixteen bytes at a time.
-void markControlsNarrow(Channel& channel) {
-  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
-  for (std::size_t at = 0; at < channel.filled; at += 64) {
-    channel.controls[at / 64] = controlBits(bytes + at) |
-                                std::uint64_t{controlBits(bytes + at + 16)} << 16 |
-                                std::uint64_t{controlBits(bytes + at + 32)} << 32 |
-                                std::uint64_t{controlBits(bytes + at + 48)} << 48;
-  }
-}
-
-#if PELLORA_WIDE_SCAN
-// The same, thirty-two bytes at a time, where the processor has AVX2: this scan of every byte
-// read is the largest single part of a pass over a pool.
-[[gnu::target("avx2")]] inline std::uint32_t controlBitsWide(const char* at) {
-  const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(chunk, _mm256_set1_epi8(31)), chunk);
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(control));
-}
-
-[[gnu::target("avx2")]] void markControlsWide(Channel& channel) {
-  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
-  for (std::size_t at = 0; at < channel.filled; at += 64) {
-    channel.controls[at / 64] =
-        controlBitsWide(bytes + at) | std::uint64_t{controlBitsWide(bytes + at + 32)} << 32;
-  }
-}
-#endif
-
-}  // namespace
-
-ControlScan bestControlScan() {
-#if PELLORA_WIDE_SCAN
-  static const ControlScan best = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 ? ControlScan::Wide : ControlScan::Narrow;
-  }();
-  return best;
-#else
-  return ControlScan::Narrow;
-#endif
-}
-
-void markControls(Channel& channel, ControlScan scan) {
-#if PELLORA_WIDE_SCAN
-  if (scan == ControlScan::Wide) {
-    markControlsWide(channel);
-    return;
-  }
-#endif
-  (void)scan;
-  markControlsNarrow(channel);
-}
-
 namespace {
 
 constexpr auto kEndOfDataMark = static_cast<std::uint8_t>(kEndOfData);
@@ -207,6 +145,21 @@ void takeRest(Channel& channel, ScreenUpdate& screen, const std::source_location
   takeRest(channel, screen, where, [](std::string_view) {});
 }
 
+// A line whose plain bytes run to the end of the block, as one line of every block does, goes on
+// in the next block: when the first control byte there is a listed CR LF, the line ends at it,
+// and so it does at the end of the data. False, nothing of the next block passed over, for the
+// line rules to go on with.
+bool passedOverIntoNextBlock(Channel& channel, ScreenUpdate& screen,
+                             const std::source_location& where) {
+  if (!peekByte(channel, screen, where)) return true;
+  // The list holds the pairs before the first other control byte: its first entry, when there is
+  // one, is the first control byte of the block.
+  if (channel.pairedLines == 0) return false;
+  channel.next = channel.pairedLineEnds[0] + kLineEnd.size();
+  channel.pairedCursor = 1;
+  return true;
+}
+
 // Passes over the rest of a line whose plain bytes from the next one on are `plain`. Most lines
 // are plain text up to a CR LF inside the buffer: they end there. From a control byte, or from the
 // end of the block, the line rules go on.
@@ -218,6 +171,7 @@ inline void passOver(Channel& channel, ScreenUpdate& screen, const std::source_l
     return;
   }
   channel.next = end;
+  if (end == channel.filled && passedOverIntoNextBlock(channel, screen, where)) return;
   passOverByTheRules(channel, screen, where);
 }
 
@@ -259,16 +213,21 @@ std::optional<FileFailure> writeOut(Channel& channel) {
   return std::nullopt;
 }
 
-// The line from the next byte up to the CR LF at `end`, and the line end passed over.
-void readInPlace(Channel& channel, std::size_t end, std::string& out,
-                 const std::source_location& where) {
+// The bytes from `start` up to `end` as the line read.
+void copyLine(const Channel& channel, std::size_t start, std::size_t end, std::string& out,
+              const std::source_location& where) {
   try {
-    out.assign(reinterpret_cast<const char*>(channel.buffer.data() + channel.next),
-               end - channel.next);
+    out.assign(reinterpret_cast<const char*>(channel.buffer.data() + start), end - start);
   } catch (const std::bad_alloc&) {
     std::string().swap(out);
     raise(ErrorKind::OutOfMemory, where);
   }
+}
+
+// The line from the next byte up to the CR LF at `end`, and the line end passed over.
+void readInPlace(Channel& channel, std::size_t end, std::string& out,
+                 const std::source_location& where) {
+  copyLine(channel, channel.next, end, out, where);
   channel.next = end + 2;
 }
 
@@ -281,6 +240,11 @@ bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_locatio
 void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
                 const std::source_location& where) {
   // A plain line whole in the buffer is copied in one piece; any other goes by the line rules.
+  const std::size_t start = channel.next;
+  if (const std::optional<std::size_t> end = takeListedLine(channel)) {
+    copyLine(channel, start, *end, out, where);
+    return;
+  }
   if (!channel.endOfData) {
     const std::size_t end = controlFrom(channel, channel.next);
     if (endsInPlace(channel, end)) {
@@ -305,19 +269,30 @@ void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_locati
   passOver(channel, screen, where, plainRun(channel));
 }
 
+// The lines that end at a CR LF before the block's first other control byte are counted from the
+// block's bits; one line at a time from there on, until that counting can go on.
 void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
                  const std::source_location& where) {
-  for (int line = 0; line < count; ++line) {
+  while (count > 0) {
+    count -= passOverPairedLines(channel, count);
+    if (count == 0) return;
     if (!passedOverInPlace(channel)) skipLineOf(channel, screen, where);
+    --count;
   }
 }
 
 // A line whose first characters are plain bytes inside the buffer is tested there and, when it
 // fails, passed over where it lies; only a line that passes, or one whose start cannot be seen in
-// place, is read.
+// place, is read. Where the block's control bytes are CR LF pairs alone, the lines are found
+// from its bits.
 bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
                     const std::source_location& where) {
-  while (peekByte(channel, screen, where)) {
+  for (;;) {
+    if (findPairedLineThat(channel, test)) {
+      readLineOf(channel, screen, out, where);
+      return true;
+    }
+    if (!peekByte(channel, screen, where)) return false;
     const std::string_view plain = plainRun(channel);
     if (plain.size() >= test.length && !test.holds(plain.substr(0, test.length))) {
       passOver(channel, screen, where, plain);
@@ -326,7 +301,6 @@ bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, 
     readLineOf(channel, screen, out, where);
     if (test.holds(out)) return true;
   }
-  return false;
 }
 
 // A byte arriving at a full buffer writes the buffer out first and then starts it again.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -220,38 +219,6 @@ TEST_F(ChannelRead, NothingIsReadAtOpen) {
   openChannel(table, "pool.txt", kPoolChannel, ChannelMode::Read);
   dir.write("pool.txt", "B\r\n");  // rewritten in place before the first read
   EXPECT_EQ(readLine(table, kPoolChannel), "B");
-}
-
-// Both scans of a block mark exactly the bytes below 32, in full and in short blocks, whatever
-// the bytes around them (the boundaries 31, 32, 127, 128 and 255 among them).
-TEST(ControlScan, BothWidthsMarkTheBytesBelow32) {
-  std::mt19937 draws(7);
-  const std::uint8_t near[] = {0, 10, 13, 26, 31, 32, 33, 127, 128, 200, 255};
-  for (const std::size_t filled : {512, 511, 448, 100, 64, 63, 33, 1, 0}) {
-    for (int round = 0; round < 20; ++round) {
-      Channel channel(ChannelMode::Read, false, FileDescriptor{});
-      for (std::uint8_t& byte : channel.buffer) {
-        byte = draws() % 4 == 0 ? near[draws() % std::size(near)]
-                                : static_cast<std::uint8_t>(32 + draws() % 95);
-      }
-      channel.filled = filled;
-      std::vector<std::uint64_t> expected((filled + 63) / 64);
-      for (std::size_t at = 0; at < filled; ++at) {
-        if (channel.buffer[at] < 32) expected[at / 64] |= std::uint64_t{1} << (at % 64);
-      }
-      for (const ControlScan scan : {ControlScan::Narrow, ControlScan::Wide}) {
-        markControls(channel, scan);
-        for (std::size_t word = 0; word < expected.size(); ++word) {
-          const std::uint64_t valid = filled - word * 64 >= 64
-                                          ? ~std::uint64_t{0}
-                                          : (std::uint64_t{1} << (filled - word * 64)) - 1;
-          ASSERT_EQ(channel.controls[word] & valid, expected[word])
-              << "filled " << filled << ", word " << word << ", wide "
-              << (scan == ControlScan::Wide);
-        }
-      }
-    }
-  }
 }
 
 }  // namespace
