@@ -1,6 +1,6 @@
 // Answers shown in a new order (--shuffle), in-process: the orders for the fixed clock, the
 // answers that keep their letter, the history and the log in the pool's letters, the questions
-// an exam draws, and a printed exam whose key follows its printed order.
+// an exam draws, a printed exam whose key follows its printed order, and plain text.
 
 #include <gtest/gtest.h>
 
@@ -265,6 +265,20 @@ TEST(ShuffledAnswers, APrintedKeyFollowsThePrintedOrderOfTheSameQuestions) {
     }
   }
   EXPECT_TRUE(moved);
+}
+
+TEST(ShuffledAnswers, PlainTextSaysTheAnswersInTheOrderTheScreenShows) {
+  TempDir dir;
+  dir.write("tech.txt", poolText());
+  ProgramScript script;
+  script.keys = "1\rB\r\rX\r\r";
+  script.plain = true;
+  script.shuffleAnswers = true;
+  const std::string said = runScripted(dir.path(), script).screenBytes;
+  // T1A01 in the order of the first test, CBDA: its key, the pool's C, is said at A.
+  EXPECT_NE(said.find("A) charlie\nB) bravo\nC) delta\nD) alpha\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Wrong. The correct answer is A: charlie."), std::string::npos) << said;
+  EXPECT_EQ(historyFields(dir.read("history.tsv"), 2), std::vector<std::string>{"B"});
 }
 
 }  // namespace
