@@ -22,6 +22,17 @@ inline bool isWordCharacter(char c) {
 inline char lowerCase(char c) {
   return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
+inline char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Whether `a` and `b` are the same text, letter case aside.
+inline bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upperCase(a[i]) != upperCase(b[i])) return false;
+  }
+  return true;
+}
 
 // `text` without the blanks at its start and end.
 inline std::string_view withoutBlanksAround(std::string_view text) {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 
 namespace pellora {
 

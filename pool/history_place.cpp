@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/elements.h"
 #include "formats/figures.h"
 #include "formats/log_record.h"

@@ -11,7 +11,7 @@
 
 #include "charset/cp437.h"
 #include "devices/io/clock.h"
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/answer_history.h"
 #include "formats/pool_file.h"
 #include "ground/number_text.h"

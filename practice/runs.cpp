@@ -3,10 +3,10 @@
 
 #include "devices/io/channels.h"
 #include "formats/pool_file.h"
-#include "pool/channel_lines.h"
 #include "pool/group_scan.h"
 #include "pool/question_count.h"
 #include "practice/run_state.h"
+#include "printing/channel_lines.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {

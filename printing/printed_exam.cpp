@@ -18,10 +18,10 @@
 #include "ground/print_items.h"
 #include "ground/run_error.h"
 #include "pool/answer_order.h"
-#include "pool/channel_lines.h"
 #include "pool/figure_file.h"
 #include "pool/group_scan.h"
 #include "pool/record_body.h"
+#include "printing/channel_lines.h"
 #include "printing/exam_key.h"
 #include "printing/printing.h"
 

@@ -10,8 +10,9 @@
 #include <utility>
 
 #include "devices/io/channel.h"
+#include "devices/io/channel_names.h"
 #include "devices/io/file_errors.h"
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 
 namespace pellora {
 namespace {

@@ -10,6 +10,7 @@
 #include "devices/io/block_scan.h"
 #include "devices/io/channel.h"
 #include "devices/io/file_errors.h"
+#include "formats/line_rules.h"
 #include "formats/text_file.h"
 
 namespace pellora {
@@ -97,45 +98,24 @@ void startLine(Channel& channel, ScreenUpdate& screen, const std::source_locatio
   if (!peekByte(channel, screen, where)) raise(ErrorKind::InputPastEndOfFile, where);
 }
 
+// The channel's buffer as the line rules read it: a block is read when the bytes at hand run out.
+struct BufferBytes {
+  Channel& channel;
+  ScreenUpdate& screen;
+  const std::source_location& where;
+  std::optional<std::uint8_t> peek() { return peekByte(channel, screen, where); }
+  std::string_view plainRun() const { return pellora::plainRun(channel); }
+  void advance(std::size_t count) { channel.next += count; }
+};
+
 // The rules of a line read, from the next byte of a line on. `take` is handed the line's text
 // piece by piece, in order: a read collects the pieces, a skip drops them, and both end the line
 // at the same byte.
 template <typename Take>
 void takeRest(Channel& channel, ScreenUpdate& screen, const std::source_location& where,
               Take take) {
-  auto nextIs = [&](std::uint8_t code) {
-    const std::optional<std::uint8_t> byte = peekByte(channel, screen, where);
-    if (byte != code) return false;
-    ++channel.next;
-    return true;
-  };
-  while (const std::optional<std::uint8_t> byte = peekByte(channel, screen, where)) {
-    if (*byte >= 32) {
-      const std::string_view plain = plainRun(channel);
-      take(plain);
-      channel.next += plain.size();
-      continue;
-    }
-    ++channel.next;
-    switch (*byte) {
-      case 13:
-        nextIs(10);
-        return;
-      case 10:
-        // A line feed of its own is text, with the line feeds after it and one carriage return.
-        take("\n");
-        while (nextIs(10)) take("\n");
-        if (nextIs(13)) take("\r");
-        break;
-      case 0:
-        break;
-      default: {
-        const char code = static_cast<char>(*byte);
-        take(std::string_view(&code, 1));
-      }
-    }
-  }
-  // The last line of the data needs no line end.
+  BufferBytes bytes{channel, screen, where};
+  takeLineRest(bytes, take);
 }
 
 // Passes over the rest of a line by the line rules. Apart from the common case below, so that

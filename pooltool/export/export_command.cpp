@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/figures.h"
 #include "pool/figure_file.h"
 #include "pooltool/commands.h"

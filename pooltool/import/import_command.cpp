@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/elements.h"
 #include "formats/figures.h"
 #include "pooltool/commands.h"

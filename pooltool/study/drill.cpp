@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/figures.h"
 #include "formats/pool_file.h"
 #include "pool/figure_file.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "devices/io/channels.h"
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
+#include "formats/line_rules.h"
 #include "formats/pool_file.h"
 #include "ground/run_error.h"
-#include "pool/channel_lines.h"
+#include "pool/text_lines.h"
 #include "pooltool/failure.h"
+#include "pooltool/input_file.h"
 
 namespace pellora::pooltool {
 
@@ -28,20 +29,6 @@ void noteSubelementHeading(const std::string& line, StudyPool& pool) {
   if (!heading || heading->title.empty()) return;
   if (pool.subelementHeadings.emplace(heading->id, heading->title).second) {
     pool.subelementLines.emplace(heading->id, line);
-  }
-}
-
-// Runs `read` over the channel of `name`, the way the program reads its files.
-template <typename Read>
-void readChannel(const std::string& name, Read read) {
-  try {
-    ChannelTable table{PrinterPaths{}};
-    openChannel(table, name, kPoolChannel, ChannelMode::Read);
-    read(table);
-    closeChannel(table, kPoolChannel);
-  } catch (const RunError& error) {
-    // The system's own reason where it gave one, as check and import say it.
-    throw Failure("cannot read " + name + ": " + reasonOf(error));
   }
 }
 
@@ -94,72 +81,42 @@ void readPoolLines(PoolLineSource& source, StudyPool& pool) {
   }
 }
 
-// The lines of a pool text that the tool wrote itself, every line ended by the line end, with
-// no byte that the program's line read would take apart.
-class WrittenPoolLines final : public PoolLineSource {
- public:
-  explicit WrittenPoolLines(std::string_view text) : rest_(text) {}
-  bool atEnd() override { return rest_.empty(); }
-  void readInto(std::string& line) override {
-    if (rest_.empty()) raise(ErrorKind::InputPastEndOfFile);
-    const std::size_t end = std::min(rest_.find(kLineEnd), rest_.size());
-    line.assign(rest_.substr(0, end));
-    rest_.remove_prefix(std::min(end + kLineEnd.size(), rest_.size()));
-  }
-  void skipLines(int count) override {
-    std::string line;
-    for (int i = 0; i < count; ++i) readInto(line);
-  }
-  bool readLineThat(LineStartTest test, std::string& line) override {
-    while (!atEnd()) {
-      readInto(line);
-      if (test.holds(line)) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string_view rest_;
-};
-
-}  // namespace
-
-StudyPool readStudyPool(const std::string& name) {
-  StudyPool pool;
+// Reads the pool lines of `bytes`; a record cut short is a Failure that names `name`.
+void readPoolText(std::string_view bytes, const std::string& name, StudyPool& pool) {
   pool.name = name;
-  readChannel(name, [&](ChannelTable& table) {
-    ChannelLineSource source(table, kPoolChannel);
-    readPoolLines(source, pool);
-  });
-  return pool;
-}
-
-StudyPool studyPoolOfText(std::string_view text, const std::string& name) {
-  StudyPool pool;
-  pool.name = name;
-  WrittenPoolLines source(text);
+  TextLineSource source(bytes);
   try {
     readPoolLines(source, pool);
   } catch (const RunError& error) {
     throw Failure("cannot read " + name + ": " + reasonOf(error));  // a record cut short
   }
+}
+
+}  // namespace
+
+StudyPool readStudyPool(const std::string& name) {
+  StudyPool pool;
+  readPoolText(readInputFile(name, Lookup::CaseAside), name, pool);
+  return pool;
+}
+
+StudyPool studyPoolOfText(std::string_view text, const std::string& name) {
+  StudyPool pool;
+  readPoolText(text, name, pool);
   return pool;
 }
 
 std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,
                                 std::size_t& lines) {
-  std::vector<LogWarning> warnings;
+  InputBlocks input(name, Lookup::CaseAside);
+  TextLines text([&input] { return input.next(); });
   lines = 0;
-  readChannel(name, [&](ChannelTable& table) {
-    const LineReader next = [&](std::string& line) {
-      if (atEndOfFile(table, kPoolChannel)) return false;
-      line = readLine(table, kPoolChannel);
-      ++lines;
-      return true;
-    };
-    warnings = scanLogRecords(next, onRun);
-  });
-  return warnings;
+  const LineReader next = [&](std::string& line) {
+    if (!text.readInto(line)) return false;
+    ++lines;
+    return true;
+  };
+  return scanLogRecords(next, onRun);
 }
 
 const Element* elementOfPool(const StudyPool& pool, const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // A pool file as the study commands see it: its groups with their headings, its question records
-// in pool order, and the headings of its subelements. Read through the channels, by the
-// program's own line read and question record.
+// in pool order, and the headings of its subelements. Read by the program's own line rules and
+// question record.
 
 #include <map>
 #include <optional>
@@ -51,11 +51,10 @@ struct StudyPool {
 // Reads `name` (found without regard to letter case) as the program reads a pool; a file that
 // cannot be read is a Failure that names it and gives the program's message.
 StudyPool readStudyPool(const std::string& name);
-// The same of a pool text the tool has made (an imported release), its lines each ended by the
-// line end as the pool file's writer ends them; `name` names it.
+// The same of a pool text the tool has made (an imported release); `name` names it.
 StudyPool studyPoolOfText(std::string_view text, const std::string& name);
 
-// The log's runs, each handed to `onRun` as its lines are read by the program's line read; a
+// The log's runs, each handed to `onRun` as its lines are read by the program's line rules; a
 // file that cannot be read is a Failure as above. Gives the warnings; `lines` gets the count
 // of lines read.
 std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,

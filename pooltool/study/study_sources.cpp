@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 #include "formats/text_file.h"
 #include "pooltool/failure.h"
 #include "pooltool/input_file.h"

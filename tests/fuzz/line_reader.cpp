@@ -1,5 +1,6 @@
 // Line reading from a disk file: the lines read until the end-of-file test is true are exactly the
-// lines the reading rules give for the bytes, and a read past the end is refused.
+// lines the reading rules give for the bytes, and a read past the end is refused. The pool tool's
+// reading of bytes held whole gives the same lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "devices/io/channels.h"
+#include "formats/line_rules.h"
 #include "fuzz_check.h"
 #include "ground/run_error.h"
 #include "support/program_run.h"
@@ -68,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(lines.size() <= size, "every line takes at least one byte");
   }
   require(lines == expectedLines(bytes), "the lines are those of the reading rules");
+  pellora::TextLines held(bytes);
+  std::vector<std::string> heldLines;
+  for (std::string line; held.readInto(line);) heldLines.push_back(line);
+  require(heldLines == lines, "bytes held whole give the same lines");
 
   bool refused = false;
   try {

@@ -1,30 +1,15 @@
 #pragma once
-// Channel names: printer ports and disk files, found without regard to letter case.
+// File names found without regard to letter case, as both programs find the files they are
+// given: the name as written, else folded to upper case, else any entry of that spelling.
 
 #include <filesystem>
-#include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace pellora {
 
-enum class NameKind { DiskFile, PrinterPort };
-
-struct SortedName {
-  NameKind kind = NameKind::DiskFile;
-  int port = 0;                 // printer ports: 1 for LPT1, 2 for LPT2
-  bool optionTextValid = true;  // printer ports: blanks, an optional "BIN", blanks
-};
-
 // Letters a-z become A-Z; every other byte stays.
 std::string foldName(std::string_view name);
-
-// Sorts a name into a printer port or a disk file. A disk file name the file system cannot take
-// (wildcards, NUL, no final component) raises "Bad file name". Bad option text is only reported,
-// because a wrong mode is the first thing to be refused for a port.
-SortedName sortName(std::string_view name,
-                    std::source_location where = std::source_location::current());
 
 // Where a disk file name leads on a file system that tells letter cases apart.
 struct ResolvedName {

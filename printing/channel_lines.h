@@ -1,5 +1,6 @@
 #pragma once
-// Pool lines read from an open channel, by the channels' own line rule.
+// Pool lines read from an open channel, as the program reads its pools in a run and in a printed
+// exam.
 
 #include <source_location>
 #include <string>

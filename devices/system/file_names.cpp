@@ -1,39 +1,18 @@
-#include "devices/io/file_names.h"
+#include "devices/system/file_names.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <vector>
 
-#include "ground/run_error.h"
+#include "ground/characters.h"
 
 namespace pellora {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kLongestComponent = 255;  // what the file systems we run on take
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalFolded(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
-bool isBlank(char c) {
-  return c == ' ';
-}
-
-// The text after the colon of a port name: blanks, then nothing or "BIN" in any case, then blanks.
-bool validOptionText(std::string_view option) {
-  while (!option.empty() && isBlank(option.front())) option.remove_prefix(1);
-  while (!option.empty() && isBlank(option.back())) option.remove_suffix(1);
-  return option.empty() || equalFolded(option, "BIN");
-}
 
 bool entryExists(const fs::path& path) {
   struct stat info {};
@@ -56,7 +35,7 @@ std::optional<std::string> findEntry(const fs::path& directory, const std::strin
   std::error_code error;
   for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
     std::string entry = it->path().filename().string();
-    if (equalFolded(entry, component)) matches.push_back(std::move(entry));
+    if (equalNoCase(entry, component)) matches.push_back(std::move(entry));
   }
   if (matches.empty()) return std::nullopt;
   return *std::min_element(matches.begin(), matches.end());
@@ -66,21 +45,8 @@ std::optional<std::string> findEntry(const fs::path& directory, const std::strin
 
 std::string foldName(std::string_view name) {
   std::string folded(name);
-  std::transform(folded.begin(), folded.end(), folded.begin(), upper);
+  std::transform(folded.begin(), folded.end(), folded.begin(), upperCase);
   return folded;
-}
-
-SortedName sortName(std::string_view name, std::source_location where) {
-  if (name.size() >= 5 && name[4] == ':' &&
-      (equalFolded(name.substr(0, 4), "LPT1") || equalFolded(name.substr(0, 4), "LPT2"))) {
-    return {NameKind::PrinterPort, name[3] - '0', validOptionText(name.substr(5))};
-  }
-  const bool forbidden = name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos;
-  if (forbidden || name.empty() || name.back() == '/') raise(ErrorKind::BadFileName, where);
-  for (const fs::path& component : fs::path(name)) {
-    if (component.native().size() > kLongestComponent) raise(ErrorKind::BadFileName, where);
-  }
-  return {};
 }
 
 ResolvedName resolveName(std::string_view name) {
