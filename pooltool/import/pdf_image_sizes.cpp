@@ -1,6 +1,8 @@
 #include "pooltool/import/pdf_image_sizes.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "ground/characters.h"
 
@@ -25,29 +27,54 @@ std::optional<std::size_t> nameAt(std::string_view text, std::size_t at, std::st
   return end;
 }
 
-// The whole number given directly after the key `key` in `dictionary`; nothing when it is not
-// there, or is a reference («/Width 12 0 R»). Capped, so that a long run of digits cannot
-// overflow: a capped value is past every bound all the same.
-std::optional<std::int64_t> numberAfter(std::string_view dictionary, std::string_view key) {
+// The whole number at `at` and the place after its digits; nothing when no digit is there.
+// Capped, so that a long run of digits cannot overflow: a capped value is past every bound all
+// the same.
+std::optional<std::pair<std::int64_t, std::size_t>> numberAt(std::string_view text,
+                                                             std::size_t at) {
+  std::int64_t value = 0;
+  std::size_t digit = at;
+  for (; digit < text.size() && isDigit(text[digit]); ++digit) {
+    if (value < std::int64_t{1} << 40) value = value * 10 + (text[digit] - '0');
+  }
+  if (digit == at) return std::nullopt;
+  return std::pair{value, digit};
+}
+
+// The number that the object `number` `generation` holds, where it stands in the file's bytes as
+// written («12 0 obj 31 endobj»); nothing when it does not (an object inside a compressed object
+// stream).
+std::optional<std::int64_t> objectNumber(std::string_view pdf, std::int64_t number,
+                                         std::int64_t generation) {
+  const std::string header = std::to_string(number) + " " + std::to_string(generation) + " obj";
+  for (std::size_t at = pdf.find(header); at != std::string_view::npos;
+       at = pdf.find(header, at + 1)) {
+    if (at > 0 && !endsToken(pdf[at - 1])) continue;  // «112 0 obj» is another object
+    if (const auto value = numberAt(pdf, pastBlanks(pdf, at + header.size()))) {
+      return value->first;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The whole number given after the key `key` in `dictionary`, directly or by reference to an
+// object of `pdf` («/Width 12 0 R»); nothing when it is not there or cannot be found.
+std::optional<std::int64_t> numberAfter(std::string_view pdf, std::string_view dictionary,
+                                        std::string_view key) {
   for (std::size_t at = dictionary.find(key); at != std::string_view::npos;
        at = dictionary.find(key, at + 1)) {
     const std::optional<std::size_t> end = nameAt(dictionary, at, key);
     if (!end) continue;
-    std::size_t digit = pastBlanks(dictionary, *end);
-    std::int64_t value = 0;
-    const std::size_t first = digit;
-    for (; digit < dictionary.size() && isDigit(dictionary[digit]); ++digit) {
-      if (value < std::int64_t{1} << 40) value = value * 10 + (dictionary[digit] - '0');
-    }
-    if (digit == first) return std::nullopt;
+    const auto value = numberAt(dictionary, pastBlanks(dictionary, *end));
+    if (!value) return std::nullopt;
     // «12 0 R»: another number and R after it make it a reference.
-    std::size_t next = pastBlanks(dictionary, digit);
-    if (next < dictionary.size() && isDigit(dictionary[next])) {
-      while (next < dictionary.size() && isDigit(dictionary[next])) ++next;
-      next = pastBlanks(dictionary, next);
-      if (nameAt(dictionary, next, "R")) return std::nullopt;
+    if (const auto generation = numberAt(dictionary, pastBlanks(dictionary, value->second))) {
+      if (nameAt(dictionary, pastBlanks(dictionary, generation->second), "R")) {
+        return objectNumber(pdf, value->first, generation->first);
+      }
     }
-    return value;
+    return value->first;
   }
   return std::nullopt;
 }
@@ -67,8 +94,8 @@ std::vector<FigurePixels> declaredImageSizes(std::string_view pdf) {
     const std::size_t streamStart = pdf.find("stream", at);
     const std::string_view dictionary =
         pdf.substr(from, (streamStart == std::string_view::npos ? pdf.size() : streamStart) - from);
-    const std::optional<std::int64_t> width = numberAfter(dictionary, "/Width");
-    const std::optional<std::int64_t> height = numberAfter(dictionary, "/Height");
+    const std::optional<std::int64_t> width = numberAfter(pdf, dictionary, "/Width");
+    const std::optional<std::int64_t> height = numberAfter(pdf, dictionary, "/Height");
     if (width && height) sizes.push_back({*width, *height});
   }
   return sizes;

@@ -1,6 +1,7 @@
-// The import of a release and the check of a pool over arbitrary bytes: each ends with its own
-// findings, never a crash. A pool that the import writes is, line by line, subelement headings
-// and groups (a header and five lines for each of its questions), and the check calls it clean.
+// The import of a release, the check of a pool and the image sizes a PDF declares, over arbitrary
+// bytes: each ends with its own findings, never a crash. A pool that the import writes is, line
+// by line, subelement headings and groups (a header and five lines for each of its questions),
+// and the check calls it clean.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "pooltool/check/check.h"
 #include "pooltool/import/figure_pages.h"
 #include "pooltool/import/import.h"
+#include "pooltool/import/pdf_image_sizes.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ Outline outlineOf(std::string_view pool) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The image sizes a PDF declares, read from any bytes before a PDF library sees them.
+  for (const pellora::FigurePixels& declared : pellora::pooltool::declaredImageSizes(bytes)) {
+    require(declared.width >= 0 && declared.height >= 0, "a declared size is a count");
+  }
   const pellora::pooltool::ImportResult result = pellora::pooltool::importOfficial(bytes);
   if (result.converted()) {
     const auto& report = result.report;

@@ -36,7 +36,12 @@ TEST(DeclaredImageSizes, AreTheNumbersOfEachImageDictionary) {
       {"a longer name is another one",
        "4 0 obj << /Subtype /Images /Width 5 /Height 5" + stream,
        {}},
-      {"a size by reference is not read",
+      {"a size by reference, read from its object",
+       "12 0 obj\n100000000\nendobj\n112 0 obj 7 endobj\n"
+       "4 0 obj << /Subtype /Image /Width 12 0 R /Height 112 0 R" +
+           stream,
+       {{100000000, 7}}},
+      {"a size by reference to an object not in the bytes is not read",
        "4 0 obj << /Subtype /Image /Width 12 0 R /Height 5" + stream,
        {}},
       {"the size of the next object is not this one's",
