@@ -20,6 +20,7 @@ The worlds differ in structure, and none is the estimate's own model:
            knowledge is lost at a rate per day that halves with each right answer, and some
            sessions are tired ones with more slips.
   forgetful as the chance world, but the shown answer seldom sticks and memories last hours.
+  guessy   as the chance world, but a guess hits up to half the time and feedback sticks less.
 
 Usage: bench/simulated_students.py --tool build/pellora-pool [--students 200] [--world chance]
 With --check MAE BIAS it ends with status 1 when a world's mean absolute error or bias is above
@@ -166,6 +167,16 @@ class ForgetfulWorld(ChanceWorld):
         self.growth = rng.uniform(1.2, 2)
 
 
+class GuessyWorld(ChanceWorld):
+    """As the chance world, but many questions have answers that give themselves away, so that a
+    guess hits up to half the time, and the shown answer sticks less often."""
+
+    def __init__(self, pool, rng):
+        super().__init__(pool, rng)
+        self.guess = [rng.choice((0.25, 0.33, 0.5, 0.5)) for _ in range(len(pool.ids))]
+        self.teaches = rng.uniform(0.1, 0.5)
+
+
 class TraceWorld:
     """Each exposure leaves a trace that fades on a power curve; traces add up."""
 
@@ -296,7 +307,7 @@ class MarkovWorld:
 
 
 WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld,
-          "markov": MarkovWorld, "forgetful": ForgetfulWorld}
+          "markov": MarkovWorld, "forgetful": ForgetfulWorld, "guessy": GuessyWorld}
 
 
 # --- the students' sessions ------------------------------------------------------------------
