@@ -16,8 +16,6 @@
 namespace pellora {
 namespace {
 
-// How often libcups, waiting for the scheduler, asks whether to go on.
-constexpr std::chrono::milliseconds kLookEvery{50};
 // How long a cancel may wait after the spooler did not answer, or while the program ends on a
 // signal: the user asked to end at once, a spooler that did not answer will not answer the
 // cancel either, and a held job prints nothing if the cancel does not get through.
@@ -63,7 +61,8 @@ std::string_view optionOf(const cups_dest_t& dest, const char* name) {
 }
 
 void SpoolerWaits::watch(http_t* http) {
-  cups().setTimeout(http, std::chrono::duration<double>(kLookEvery).count(),
+  // libcups asks whether to go on as often as the waits of the calls on their threads look.
+  cups().setTimeout(http, std::chrono::duration<double>(kStopLookEvery).count(),
                     &SpoolerWaits::keepWaiting, this);
 }
 
