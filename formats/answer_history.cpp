@@ -85,16 +85,6 @@ long daysFromCivil(int year, int month, int day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-std::string joined(const char* base, std::string_view rest) {
-  std::string path(base);
-  if (!path.ends_with('/')) path += '/';
-  return path.append(rest);
-}
-
-bool given(const char* value) {
-  return value != nullptr && *value != '\0';
-}
-
 }  // namespace
 
 std::uint32_t questionFingerprint(std::string_view questionLine,
@@ -187,13 +177,6 @@ double historyDays(std::string_view time) {
   const int seconds = number(time.substr(11, 2)) * 3600 + number(time.substr(14, 2)) * 60 +
                       number(time.substr(17, 2));
   return static_cast<double>(day) + seconds / 86400.0;
-}
-
-std::string historyPath(const char* pelloraHistory, const char* xdgStateHome, const char* home) {
-  if (given(pelloraHistory)) return pelloraHistory;
-  if (given(xdgStateHome)) return joined(xdgStateHome, "pellora/history.tsv");
-  if (given(home)) return joined(home, ".local/state/pellora/history.tsv");
-  return "";
 }
 
 }  // namespace pellora

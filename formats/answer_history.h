@@ -1,8 +1,8 @@
 #pragma once
 // The answer history: one line per answer given in any run, appended by the program at the
 // moment of the answer and read by the study commands. It belongs to the user, not to a pool
-// directory. A line is seven fields, each followed by one tab but the last, which a line feed
-// ends:
+// directory (pool/history_place.h says where it is). A line is seven fields, each followed by one
+// tab but the last, which a line feed ends:
 //   the local time «2026-12-22T14:22:05»; the question id; the answer as the check compared it
 //   (upper-cased, the blanks around it trimmed), a tab in it written as a blank; the key; the
 //   question's fingerprint, 8 lower-case hex digits; the run kind, "exam" or "all"; the
@@ -57,12 +57,5 @@ std::optional<HistoryAnswer> readHistoryLine(std::string_view line);
 // The time field as days since 1970-01-01, the time of day as the fraction; the day itself is
 // the whole part.
 double historyDays(std::string_view time);
-
-// --- Where it is ---
-
-// $PELLORA_HISTORY when set; else $XDG_STATE_HOME/pellora/history.tsv; else
-// ~/.local/state/pellora/history.tsv. Empty or unset variables count as not set; empty when
-// there is no home either.
-std::string historyPath(const char* pelloraHistory, const char* xdgStateHome, const char* home);
 
 }  // namespace pellora

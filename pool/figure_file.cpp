@@ -20,9 +20,17 @@ std::optional<std::filesystem::path> regularFile(const std::filesystem::path& pl
 
 }  // namespace
 
+std::filesystem::path figureFolderIn(const std::filesystem::path& directory) {
+  return directory / kFigureFolder;
+}
+
+std::filesystem::path figureFolder(const std::filesystem::path& poolFile) {
+  return figureFolderIn(poolFile.parent_path());
+}
+
 std::filesystem::path figurePlaceIn(const std::filesystem::path& directory,
                                     std::string_view figure) {
-  return directory / kFigureFolder / figureFileName(figure);
+  return figureFolderIn(directory) / figureFileName(figure);
 }
 
 std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure) {
@@ -45,7 +53,7 @@ std::optional<std::filesystem::path> figureDescriptionFile(const std::filesystem
 }
 
 bool hasFigureFolder(const std::filesystem::path& directory) {
-  const ResolvedName found = resolveName((directory / kFigureFolder).string());
+  const ResolvedName found = resolveName(figureFolderIn(directory).string());
   struct stat info {};
   return found.exists && ::stat(found.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -9,6 +9,11 @@
 
 namespace pellora {
 
+// The figures folder beside the pool file `poolFile`, as written: `figures` in its directory.
+std::filesystem::path figureFolder(const std::filesystem::path& poolFile);
+// The same for the pool directory `directory` itself.
+std::filesystem::path figureFolderIn(const std::filesystem::path& directory);
+
 // Where the picture of `figure` goes for the pool file `poolFile`, as written: `figures/T-1.png`
 // in the pool file's directory.
 std::filesystem::path figurePlace(const std::filesystem::path& poolFile, std::string_view figure);

@@ -2,13 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "devices/system/file_names.h"
 #include "formats/elements.h"
-#include "formats/figures.h"
 #include "formats/log_record.h"
+#include "pool/figure_file.h"
 
 namespace pellora {
 namespace {
@@ -36,7 +38,29 @@ bool foundAs(const std::filesystem::path& path, const std::filesystem::path& nam
   return sameFile(path, info, name) || sameFile(path, info, resolveName(name.string()).path);
 }
 
+bool given(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+std::string joined(const char* base, std::string_view rest) {
+  std::string path(base);
+  if (!path.ends_with('/')) path += '/';
+  return path.append(rest);
+}
+
 }  // namespace
+
+std::string historyPath(const char* pelloraHistory, const char* xdgStateHome, const char* home) {
+  if (given(pelloraHistory)) return pelloraHistory;
+  if (given(xdgStateHome)) return joined(xdgStateHome, "pellora/history.tsv");
+  if (given(home)) return joined(home, ".local/state/pellora/history.tsv");
+  return "";
+}
+
+std::string historyPathOfEnvironment() {
+  return historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
+                     std::getenv("HOME"));
+}
 
 std::string historyPlaceRefusal(const std::string& historyPath,
                                 const std::filesystem::path& directory) {
@@ -50,7 +74,7 @@ std::string historyPlaceRefusal(const std::string& historyPath,
   if (foundAs(history, directory / kLogFile)) return historyPath + " is the log of practice runs";
   const std::filesystem::path parent =
       history.parent_path().empty() ? std::filesystem::path(".") : history.parent_path();
-  if (foundAs(parent, directory / kFigureFolder)) {
+  if (foundAs(parent, figureFolderIn(directory))) {
     return historyPath + " is in the folder of figures";
   }
   return "";

@@ -1,6 +1,5 @@
 #include "pooltool/user_state.h"
 
-#include <cstdlib>
 #include <ctime>
 
 #include "formats/answer_history.h"
@@ -10,8 +9,7 @@ namespace pellora::pooltool {
 
 UserState thisUsersState() {
   UserState user;
-  user.historyPath = historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
-                                 std::getenv("HOME"));
+  user.historyPath = historyPathOfEnvironment();
   user.historyRefused = historyPlaceRefusal(user.historyPath, ".");
   if (!user.historyRefused.empty()) user.historyPath.clear();
   const std::time_t now = std::time(nullptr);

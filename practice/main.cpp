@@ -15,8 +15,8 @@
 #include "devices/spooler/system_spooler.h"
 #include "devices/system/standard_descriptors.h"
 #include "devices/system/system_calls.h"
-#include "formats/answer_history.h"
 #include "pool/figure_file.h"
+#include "pool/history_place.h"
 #include "practice/command_line.h"
 #include "practice/run_state.h"
 #include "terminal/keyboard/tty_terminal.h"
@@ -156,10 +156,7 @@ int main(int argc, char** argv) {
   int endSignal = 0;
   std::vector<std::string> figuresLeftOut;
   // The pools, the log and the figures are in the current directory.
-  pellora::HistoryFile history = pellora::historyFileFor(
-      pellora::historyPath(std::getenv("PELLORA_HISTORY"), std::getenv("XDG_STATE_HOME"),
-                           std::getenv("HOME")),
-      ".");
+  pellora::HistoryFile history = pellora::historyFileFor(pellora::historyPathOfEnvironment(), ".");
   {
     pellora::TtyTerminal terminal(setup);
     // Pools and their figures are in the current directory; without a figures folder there is

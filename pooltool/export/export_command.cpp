@@ -130,8 +130,7 @@ int exportAnki(const CommandRun& run, const StudyPool& pool, const std::string& 
     if (!pictures.order.empty()) {
       run.err << "pellora-pool: the notes show "
               << plural(static_cast<int>(pictures.order.size()), "picture", "pictures") << ", in "
-              << (std::filesystem::path(poolName).parent_path() / kFigureFolder).string() << ": "
-              << pictureNames(pictures) << ".\n"
+              << figureFolder(poolName).string() << ": " << pictureNames(pictures) << ".\n"
               << kWhereAnkiWantsPictures;
     }
     return keysComplete ? kDone : kFindings;

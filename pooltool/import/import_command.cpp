@@ -6,7 +6,7 @@
 
 #include "devices/system/file_names.h"
 #include "formats/elements.h"
-#include "formats/figures.h"
+#include "pool/figure_file.h"
 #include "pooltool/commands.h"
 #include "pooltool/diff/pool_diff.h"
 #include "pooltool/exit_status.h"
@@ -104,7 +104,7 @@ int runImport(const CommandRun& run) {
   if (figures) writing = writeFigures(release, result.report.figureNames, *figures);
   run.out << figureReport(result.report, writing);
   if (figures) {
-    const std::filesystem::path beside = std::filesystem::path(pool).parent_path() / kFigureFolder;
+    const std::filesystem::path beside = figureFolder(pool);
     if (!writing.files.empty() && fullFoldedName(*figures) != fullFoldedName(beside)) {
       run.out << "(pellora shows a question's figure from " << beside.string() << "/"
               << "; move the files there to see them beside the questions)\n";

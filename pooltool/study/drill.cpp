@@ -167,7 +167,7 @@ void writeReport(std::ostream& out, const DrillPool& drill, const std::filesyste
   out << (replaced.empty() ? "" : ")") << ".\n";
   if (figures > 0) {
     out << "Copied " << plural(figures, "figure", "figures") << " to "
-        << (target.parent_path() / kFigureFolder).string() << ".\n";
+        << figureFolder(target).string() << ".\n";
   }
   out << "To study them: cd " << outDir << " && pellora, then option " << practice
       << " to practise them all in order;\n"

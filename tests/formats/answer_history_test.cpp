@@ -96,22 +96,5 @@ TEST(AnswerHistory, TimeIsDaysSince1970WithTheTimeOfDayAsTheFraction) {
   EXPECT_EQ(historyTime(2026, 3, 5, 9, 7, 2), "2026-03-05T09:07:02");
 }
 
-TEST(AnswerHistory, ItsPlaceIsTheVariableThenTheStateDirectoryThenHome) {
-  struct Case {
-    const char* history;
-    const char* state;
-    const char* home;
-    std::string path;
-  };
-  const std::vector<Case> cases = {
-      {"/tmp/h.tsv", "/s", "/home/u", "/tmp/h.tsv"},
-      {"", "/s", "/home/u", "/s/pellora/history.tsv"},
-      {nullptr, "/s/", "/home/u", "/s/pellora/history.tsv"},
-      {nullptr, "", "/home/u", "/home/u/.local/state/pellora/history.tsv"},
-      {nullptr, nullptr, nullptr, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(historyPath(c.history, c.state, c.home), c.path);
-}
-
 }  // namespace
 }  // namespace pellora
