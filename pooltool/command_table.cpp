@@ -91,8 +91,9 @@ const std::vector<Command> kCommands = {
     {"export",
      "export --anki POOL [OUT]\n"
      "export --csv POOL [OUT]",
-     "writes a pool as notes that Anki imports as they are (the pictures of its\n"
-     "figures beside them), or as a CSV table; to standard output without OUT",
+     "writes a pool as notes that Anki imports as they are, with the\n"
+     "pictures of its figures beside them, or as a CSV table; to standard\n"
+     "output without OUT",
      {{"--anki", false}, {"--csv", false}},
      1,
      2,
