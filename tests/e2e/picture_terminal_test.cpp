@@ -242,8 +242,14 @@ std::string pngBomb(std::uint32_t side) {
 TEST(PictureBomb, IsLeftOutWithAWordUnderAMemoryLimit) {
   const PoolDirectory dir;
   writeFile(dir.path / "figures" / "T-1.png", pngBomb(8192));
-  FakeTerminal terminal(dir.path, "\x1b[6;20;10t\x1b[?63;4;22c", "xterm-256color",
-                        rlim_t{200} * 1024 * 1024);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory takes terabytes of address space: under it, no limit, and the
+  // word alone shows that the pixels were never asked for.
+  const rlim_t limit = 0;
+#else
+  const rlim_t limit = rlim_t{200} * 1024 * 1024;
+#endif
+  FakeTerminal terminal(dir.path, "\x1b[6;20;10t\x1b[?63;4;22c", "xterm-256color", limit);
   ASSERT_TRUE(terminal.waitFor("Pellora Version")) << terminal.output;
   terminal.type("1\r");
   ASSERT_TRUE(terminal.waitFor("Answer ? ")) << terminal.output;
