@@ -22,6 +22,9 @@ namespace {
 constexpr std::size_t kWordBits = 64;
 constexpr std::size_t kWords = kBlockSize / kWordBits;
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << (kWordBits - 1);
+constexpr int kPlacesAtOnce = 2;  // the room after the list in the channel holds as many
+static_assert(std::tuple_size_v<decltype(Channel::pairedLineEnds)> >=
+              kBlockSize / 2 + kPlacesAtOnce);
 
 // The CR LF pairs of a block: bit i of word i / 64 for a CR at i whose LF is at i + 1.
 using PairBits = std::array<std::uint64_t, kWords>;
@@ -69,10 +72,10 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
     pairs[(filled - 1) / kWordBits] &= ~(std::uint64_t{1} << (filled - 1) % kWordBits);
 }
 
-// Lists the pairs before the first control byte that is not one of a pair. Most words hold one
-// or two line ends: four places are written for each word whatever it holds, and only the real
-// ones counted, so that the list takes no branch for each line. Inlined into each scan, which
-// may count bits with an instruction of its own.
+// Lists the pairs before the first control byte that is not one of a pair. A word of a pool's
+// block holds a line end or two: two places are written for each word whatever it holds, and only
+// the real ones counted, so that the list takes no branch for each line. Inlined into each scan,
+// which may count bits with an instruction of its own.
 [[gnu::always_inline]] inline void listPairedLines(Channel& channel, PairBits& pairs) {
   clearPastData(channel, pairs);
   std::uint16_t* places = channel.pairedLineEnds.data();
@@ -84,13 +87,13 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
     if (odd != 0) ends &= ~bitsFrom(static_cast<std::size_t>(std::countr_zero(odd)));
     const auto base = static_cast<std::uint16_t>(word * kWordBits);
     const auto found = std::popcount(ends);
-    for (int place = 0; place < 4; ++place) {
+    for (int place = 0; place < kPlacesAtOnce; ++place) {
       // The top bit keeps the count off its case for no bit at all: a place past the real ones
       // may hold anything.
       places[place] = static_cast<std::uint16_t>(base + std::countr_zero(ends | kTopBit));
       ends &= ends - 1;
     }
-    for (int place = 4; ends != 0; ++place) {
+    for (int place = kPlacesAtOnce; ends != 0; ++place) {
       places[place] = static_cast<std::uint16_t>(base + std::countr_zero(ends));
       ends &= ends - 1;
     }

@@ -109,8 +109,8 @@ struct Channel {
   std::array<std::uint64_t, kBlockSize / 64> controls{};
   // Read: the lines of the block that end at a CR LF pair, found in the same scan, up to the
   // first control byte that is not of such a pair: the place of each CR, in order, and a few
-  // places of room for the list to be written four at a time. Those lines are passed over by
-  // their places alone (block_scan.cpp).
+  // places of room for the list to be written some places at a time. Those lines are passed over
+  // by their places alone (block_scan.cpp).
   std::array<std::uint16_t, kBlockSize / 2 + 4> pairedLineEnds{};
   std::size_t pairedLines = 0;
   std::size_t pairedCursor = 0;  // where the last look into the list stopped, `next` moves on

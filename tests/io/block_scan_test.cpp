@@ -90,7 +90,8 @@ TEST(ControlScan, BothWidthsListTheLinesThatEndInAPair) {
   } cases[] = {
       {"CR LF pairs alone", lines},
       {"empty lines", plainLines(0, 512)},
-      {"more line ends in a word than four", plainLines(1, 512)},
+      {"many line ends in a word", plainLines(1, 512)},
+      {"three in a word", plainLines(18, 512)},
       {"a CR that ends the block", plainLines(62, 511) + "\r"},
       {"an LF that starts it", "\n" + plainLines(40, 511)},
       {"a lone LF last", plainLines(60, 511) + "\n"},
