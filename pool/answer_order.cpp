@@ -19,14 +19,25 @@ constexpr std::string_view kOtherWayWords[] = {"answer", "answers", "choice", "c
 constexpr std::string_view kOtherWayLast[] = {"above", "below", "these", "those"};
 constexpr std::string_view kAbove = "above";
 
-template <std::size_t N>
-bool among(std::string_view word, const std::string_view (&words)[N]) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+// `word` is `lower` but for letter case.
+bool sameWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (lowerCase(word[i]) != lower[i]) return false;
+  }
+  return true;
 }
 
+template <std::size_t N>
+bool among(std::string_view word, const std::string_view (&words)[N]) {
+  return std::any_of(std::begin(words), std::end(words),
+                     [word](std::string_view lower) { return sameWord(word, lower); });
+}
+
+// A word of the answer, read in place: a printed exam reads the answers of every question.
 struct Word {
-  std::string lower;  // for the word tests
-  int letter = -1;    // 0 to 3 for a capital A to D standing alone
+  std::string_view text;
+  int letter = -1;  // 0 to 3 for a capital A to D standing alone
 };
 
 // Runs of letters and digits, and "&" and "," each as a word of its own.
@@ -35,7 +46,7 @@ std::vector<Word> wordsOf(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (c == '&' || c == ',') {
-      words.push_back({std::string(1, c)});
+      words.push_back({text.substr(at, 1)});
       ++at;
       continue;
     }
@@ -45,10 +56,9 @@ std::vector<Word> wordsOf(std::string_view text) {
     }
     std::size_t end = at;
     while (end < text.size() && (isLetter(text[end]) || isDigit(text[end]))) ++end;
-    Word word;
-    for (std::size_t i = at; i < end; ++i) word.lower += lowerCase(text[i]);
+    Word word{text.substr(at, end - at)};
     if (end - at == 1 && c >= 'A' && c <= 'D') word.letter = c - 'A';
-    words.push_back(std::move(word));
+    words.push_back(word);
     at = end;
   }
   return words;
@@ -60,12 +70,12 @@ bool isLetterWord(const std::vector<Word>& words, std::size_t at) {
 
 // A letter that names an answer: led by a word that says so, or joined to another letter.
 bool namesAnswer(const std::vector<Word>& words, std::size_t at) {
-  if (at > 0 && among(words[at - 1].lower, kLetterLeads)) return true;
-  if (at + 1 < words.size() && among(words[at + 1].lower, kLetterJoins) &&
+  if (at > 0 && among(words[at - 1].text, kLetterLeads)) return true;
+  if (at + 1 < words.size() && among(words[at + 1].text, kLetterJoins) &&
       isLetterWord(words, at + 2)) {
     return true;
   }
-  return at > 1 && among(words[at - 1].lower, kLetterJoins) && isLetterWord(words, at - 2);
+  return at > 1 && among(words[at - 1].text, kLetterJoins) && isLetterWord(words, at - 2);
 }
 
 }  // namespace
@@ -80,20 +90,20 @@ AnswerReading readAnswer(std::string_view answer, std::size_t place) {
     }
   }
   if (reading.reference == AnswerReference::Letters || words.empty()) return reading;
-  const std::string& last = words.back().lower;
+  const std::string_view last = words.back().text;
   const bool lastAnswer = place + 1 == kAnswersPerQuestion;
-  if (among(words.front().lower, kAllOthersFirst)) {
+  if (among(words.front().text, kAllOthersFirst)) {
     const bool saysSo = std::any_of(words.begin() + 1, words.end(), [](const Word& word) {
-      return among(word.lower, kAllOthersWords);
+      return among(word.text, kAllOthersWords);
     });
-    if (saysSo || (last == kAbove && lastAnswer)) {
+    if (saysSo || (sameWord(last, kAbove) && lastAnswer)) {
       reading.reference = AnswerReference::AllOthers;
       return reading;
     }
   }
   const bool otherWay =
       among(last, kOtherWayLast) || std::any_of(words.begin(), words.end(), [](const Word& word) {
-        return among(word.lower, kOtherWayWords);
+        return among(word.text, kOtherWayWords);
       });
   if (otherWay) reading.reference = AnswerReference::OtherWay;
   return reading;
