@@ -32,6 +32,18 @@ constexpr std::string_view kWhereAnkiWantsPictures =
     "on macOS ~/Library/Application Support/Anki2/, on Windows %APPDATA%\\Anki2\\):\n"
     "copy them there before you import the notes.\n";
 
+// The file, with the directories it needs: "export --anki tech.txt anki/technician.txt" makes
+// anki/.
+void writeOutput(const std::string& out, std::string_view bytes) {
+  const std::filesystem::path dir = std::filesystem::path(out).parent_path();
+  if (!dir.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made) throw Failure("cannot write " + out + ": " + made.message());
+  }
+  replaceFile(out, bytes);
+}
+
 // Two notes of one GUID would be one note in Anki, the second import of them overwriting the
 // first: a pool that holds an id twice is not exported.
 void refuseRepeatedIds(const std::vector<ExportQuestion>& questions, const std::string& poolName) {
@@ -135,7 +147,7 @@ int exportAnki(const CommandRun& run, const StudyPool& pool, const std::string& 
     }
     return keysComplete ? kDone : kFindings;
   }
-  replaceFile(*out, notes);
+  writeOutput(*out, notes);
   run.out << "Wrote " << *out << ": " << plural(static_cast<int>(questions.size()), "note", "notes")
           << " for Anki's File > Import (Anki 2.1.55 or later);\n"
           << "a note imported before is updated, not added again.\n";
@@ -167,7 +179,7 @@ int runExport(const CommandRun& run) {
     run.out << table;
     return kDone;
   }
-  replaceFile(*out, table);
+  writeOutput(*out, table);
   run.out << "Wrote " << *out << ": a header row and "
           << plural(static_cast<int>(questions.size()), "row", "rows") << ", one per question.\n";
   return kDone;

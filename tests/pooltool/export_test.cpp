@@ -109,7 +109,6 @@ class AnkiExport : public ::testing::Test {
     dir.write("tech.txt", poolBytes(poolLines("A reading of 3 A")));
     std::filesystem::create_directories(dir.path() / "figures");
     dir.write("figures/T-1.png", kPicture);
-    std::filesystem::create_directories(dir.path() / "deck");
   }
   ToolOutput exportTo(const std::string& out) {
     return runToolOn(
@@ -155,6 +154,17 @@ TEST_F(AnkiExport, HeadersNotesFieldsTagsAndGuidsAsTheImportReadsThem) {
   EXPECT_TRUE(contains(result.out, "Wrote ")) << result.out;
   EXPECT_TRUE(contains(result.out, "T-1.png")) << result.out;
   EXPECT_TRUE(contains(result.out, "collection.media")) << result.out;
+}
+
+TEST_F(AnkiExport, TheDirectoriesOfTheOutputAreMade) {
+  const ToolOutput result = exportTo("anki/notes/technician.txt");
+  EXPECT_EQ(result.status, kDone) << result.err;
+  EXPECT_EQ(readAnki(dir.read("anki/notes/technician.txt")).notes.size(), 3u);
+  EXPECT_EQ(dir.read("anki/notes/T-1.png"), kPicture);
+  const ToolOutput table = runToolOn({"export", "--csv", (dir.path() / "tech.txt").string(),
+                                      (dir.path() / "csv/tech.csv").string()});
+  EXPECT_EQ(table.status, kDone) << table.err;
+  EXPECT_TRUE(dir.exists("csv/tech.csv"));
 }
 
 TEST_F(AnkiExport, AnErratumKeepsEveryGuidAndChangesOnlyItsNote) {
