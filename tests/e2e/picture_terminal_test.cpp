@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 
+#include "e2e/fake_terminal.h"
 #include "support/source_file.h"
 
 namespace {
@@ -54,79 +55,7 @@ struct PoolDirectory {
   fs::path path = fs::temp_directory_path() / ("pellora-pty-" + std::to_string(::getpid()));
 };
 
-// The terminal side of the pseudo-terminal: what the program sent, and the answers it gets.
-class FakeTerminal {
- public:
-  // `memoryLimit`, when not 0: the program's address space is held to that many bytes.
-  FakeTerminal(const fs::path& dir, std::string answer, const char* term, rlim_t memoryLimit = 0)
-      : answer_(std::move(answer)) {
-    winsize size{};
-    size.ws_row = 40;
-    size.ws_col = 130;
-    size.ws_xpixel = 1300;
-    size.ws_ypixel = 800;
-    child_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (child_ == 0) {
-      ::chdir(dir.c_str());
-      ::setenv("TERM", term, 1);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      // The program's own state goes to the test's directory, never the user's.
-      ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-      ::setenv("PELLORA_HISTORY", (dir / "state" / "history").c_str(), 1);
-      if (memoryLimit != 0) {
-        const rlimit limit{memoryLimit, memoryLimit};
-        ::setrlimit(RLIMIT_AS, &limit);
-      }
-      ::execl(PELLORA_BIN, PELLORA_BIN, static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-  }
-  ~FakeTerminal() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-
-  // Reads until the output holds `text` after `from`; answers the queries on the way.
-  bool waitFor(const std::string& text, std::size_t from = 0) {
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (output.find(text, from) == std::string::npos) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return false;
-      pollfd poller{master_, POLLIN, 0};
-      if (::poll(&poller, 1, static_cast<int>(left.count())) <= 0) return false;
-      std::array<char, 4096> bytes;
-      const ssize_t count = ::read(master_, bytes.data(), bytes.size());
-      if (count <= 0) return false;
-      output.append(bytes.data(), static_cast<std::size_t>(count));
-      if (!answered_ && output.find("\x1b[c") != std::string::npos) {
-        answered_ = true;
-        type(answer_);
-      }
-    }
-    return true;
-  }
-  void type(const std::string& keys) const {
-    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-  int exitStatus() {
-    int status = -1;
-    ::waitpid(child_, &status, 0);
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string output;
-
- private:
-  std::string answer_;
-  int master_ = -1;
-  pid_t child_ = -1;
-  bool answered_ = false;
-};
+using pellora::testing::FakeTerminal;
 
 struct TerminalCase {
   const char* name;
