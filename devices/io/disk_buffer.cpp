@@ -249,8 +249,8 @@ void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_locati
   passOver(channel, screen, where, plainRun(channel));
 }
 
-// The lines that end at a CR LF before the block's first other control byte are counted from the
-// block's bits; one line at a time from there on, until that counting can go on.
+// The lines that end at a CR LF before the block's first other control byte are counted off the
+// block's list of them; one line at a time from there on, until that counting can go on.
 void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
                  const std::source_location& where) {
   while (count > 0) {
@@ -264,7 +264,7 @@ void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
 // A line whose first characters are plain bytes inside the buffer is tested there and, when it
 // fails, passed over where it lies; only a line that passes, or one whose start cannot be seen in
 // place, is read. Where the block's control bytes are CR LF pairs alone, the lines are found
-// from its bits.
+// from its list of them.
 bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
                     const std::source_location& where) {
   for (;;) {
