@@ -6,6 +6,7 @@
 
 #include "formats/pool_file.h"
 #include "ground/characters.h"
+#include "ground/digits.h"
 
 namespace pellora {
 
@@ -47,9 +48,7 @@ bool isTime(std::string_view text) {
 }
 
 int number(std::string_view digits) {
-  int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
-  return value;
+  return static_cast<int>(leadingDigits(digits).value);
 }
 
 std::string hexDigits(std::uint32_t fingerprint) {

@@ -3,18 +3,16 @@
 #include <tuple>
 
 #include "ground/characters.h"
+#include "ground/digits.h"
 
 namespace pellora {
 namespace {
 
-// The digits from `at` as a number; `at` is left after them. Capped, so that a long run of
-// digits in a hostile text cannot overflow.
+// The digits from `at` as a number, held at a bound; `at` is left after them.
 long digitsValue(std::string_view text, std::size_t& at) {
-  long value = 0;
-  for (; at < text.size() && isDigit(text[at]); ++at) {
-    if (value < 1'000'000'000) value = value * 10 + (text[at] - '0');
-  }
-  return value;
+  const DigitRun run = leadingDigits(text.substr(std::min(at, text.size())));
+  at += run.length;
+  return static_cast<long>(run.value);
 }
 
 // The length of the figure name that starts `text` at `at`, or 0 when none does.

@@ -8,6 +8,7 @@
 #include "formats/grade.h"
 #include "formats/pool_file.h"
 #include "ground/characters.h"
+#include "ground/digits.h"
 #include "ground/number_text.h"
 
 namespace pellora {
@@ -55,14 +56,10 @@ LogNumber wholeNumber(std::string_view field, std::string_view text) {
     if (text.size() > kShownText) shown += "...";
     return LogNumber{std::nullopt, std::string(field) + shown + ' ' + std::string(what)};
   };
-  const bool allDigits = !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                                        [](char c) { return isDigit(c); });
   if (text.starts_with('-') || text.starts_with(" -")) return wrong("is negative");
-  if (!allDigits || text[0] != ' ') return wrong("is not a number");
+  if (!allDigits(digits) || text[0] != ' ') return wrong("is not a number");
   if (digits.size() > kMostDigits) return wrong("is larger than any run has");
-  int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
-  return {value, ""};
+  return {static_cast<int>(leadingDigits(digits).value), ""};
 }
 
 // The first line of a record, found anywhere in the line: a record cut short by a full disk is

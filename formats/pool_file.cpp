@@ -2,6 +2,7 @@
 
 #include "formats/elements.h"
 #include "ground/characters.h"
+#include "ground/digits.h"
 
 namespace pellora {
 namespace {
@@ -56,12 +57,7 @@ std::string subelementOf(std::string_view id) {
 float groupSize(std::string_view line) {
   std::string_view field = piece(line, kSizePosition, kSizeLength);
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  float size = 0;
-  for (char c : field) {
-    if (!isDigit(c)) break;
-    size = size * 10 + static_cast<float>(c - '0');
-  }
-  return size;
+  return static_cast<float>(leadingDigits(field).value);
 }
 
 bool hasGroupSize(std::string_view line) {

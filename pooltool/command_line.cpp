@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ground/digits.h"
 #include "pooltool/failure.h"
 
 namespace pellora::pooltool {
@@ -46,12 +47,8 @@ Arguments readArguments(const std::vector<std::string>& words, std::span<const O
 }
 
 std::optional<int> countOption(std::string_view text, int least) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
+  if (!allDigits(text) || text.size() > 6) return std::nullopt;
+  const int value = static_cast<int>(leadingDigits(text).value);
   if (value < least) return std::nullopt;
   return value;
 }

@@ -8,6 +8,7 @@
 
 #include "formats/figures.h"
 #include "formats/pool_file.h"
+#include "ground/digits.h"
 #include "pooltool/import/official_lines.h"
 #include "pooltool/text_scan.h"
 
@@ -400,11 +401,7 @@ void checkSubelements(const std::vector<Subelement>& subelements, const std::vec
   for (const Subelement& subelement : subelements) {
     const std::optional<std::string_view> digits = statedGroupCount(subelement.title);
     if (!digits) continue;
-    long said = 0;
-    for (const char c : *digits) {
-      said = said * 10 + (c - '0');
-      if (said > kMostGroupsInSubelement) break;
-    }
+    const std::int64_t said = leadingDigits(*digits, kMostGroupsInSubelement + 1).value;
     if (said > kMostGroupsInSubelement) {
       result.errors.push_back({subelement.line, "subelement " + subelement.id + " names " +
                                                     std::string(*digits) +

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ground/characters.h"
+#include "ground/digits.h"
 
 namespace pellora::pooltool {
 namespace {
@@ -27,18 +28,13 @@ std::optional<std::size_t> nameAt(std::string_view text, std::size_t at, std::st
   return end;
 }
 
-// The whole number at `at` and the place after its digits; nothing when no digit is there.
-// Capped, so that a long run of digits cannot overflow: a capped value is past every bound all
-// the same.
+// The whole number at `at` (held at a bound, as leadingDigits holds it) and the place after its
+// digits; nothing when no digit is there.
 std::optional<std::pair<std::int64_t, std::size_t>> numberAt(std::string_view text,
                                                              std::size_t at) {
-  std::int64_t value = 0;
-  std::size_t digit = at;
-  for (; digit < text.size() && isDigit(text[digit]); ++digit) {
-    if (value < std::int64_t{1} << 40) value = value * 10 + (text[digit] - '0');
-  }
-  if (digit == at) return std::nullopt;
-  return std::pair{value, digit};
+  const DigitRun run = leadingDigits(text.substr(std::min(at, text.size())));
+  if (run.length == 0) return std::nullopt;
+  return std::pair{run.value, at + run.length};
 }
 
 // The number that the object `number` `generation` holds, where it stands in the file's bytes as

@@ -13,6 +13,7 @@
 
 #include "charset/cp437.h"
 #include "charset/utf8.h"
+#include "ground/digits.h"
 #include "terminal/picture/terminal_replies.h"
 
 namespace pellora {
@@ -113,6 +114,9 @@ Key singleByteKey(std::uint8_t byte) {
   return Key{KeyName::Character, byte};
 }
 
+// Past any key number or modifier there is: a larger parameter only has to stay one.
+constexpr int kLargestParameter = 100000;
+
 // The parameters of a CSI sequence, "1;5" -> {1, 5}; missing ones are 0.
 struct Parameters {
   std::array<int, 4> values{};
@@ -124,16 +128,21 @@ Parameters parseParameters(const std::uint8_t* begin, const std::uint8_t* end) {
   Parameters parameters;
   if (begin == end) return parameters;
   parameters.count = 1;
-  for (const std::uint8_t* p = begin; p != end; ++p) {
-    if (*p == ';') {
+  std::string_view text(reinterpret_cast<const char*>(begin),
+                        static_cast<std::size_t>(end - begin));
+  while (!text.empty()) {
+    if (const DigitRun run = leadingDigits(text, kLargestParameter); run.length > 0) {
+      parameters.values[parameters.count - 1] = static_cast<int>(run.value);
+      text.remove_prefix(run.length);
+      continue;
+    }
+    if (text.front() == ';') {
       if (parameters.count == parameters.values.size()) return Parameters{{}, 0, false};
       ++parameters.count;
-    } else if (*p >= '0' && *p <= '9') {
-      int& value = parameters.values[parameters.count - 1];
-      value = std::min(value * 10 + (*p - '0'), 100000);
     } else {
       parameters.plain = false;
     }
+    text.remove_prefix(1);
   }
   return parameters;
 }

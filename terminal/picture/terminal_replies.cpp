@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ground/characters.h"
+#include "ground/digits.h"
 
 namespace pellora {
 namespace {
@@ -75,17 +76,16 @@ ReplyMatch csiReply(std::string_view bytes) {
   return partial(separators < 2);
 }
 
-// The numbers of "12;0;800", in order; a missing one is 0.
+// The numbers of "12;0;800", in order; a missing one is 0. Past any size a terminal gives, a
+// larger number only has to stay one.
 std::vector<int> parameters(std::string_view text) {
-  std::vector<int> values(1, 0);
-  for (const char c : text) {
-    if (c == ';') {
-      values.push_back(0);
-    } else if (isDigit(c) && values.back() < 100000) {
-      values.back() = values.back() * 10 + (c - '0');
-    }
+  std::vector<int> values;
+  for (;;) {
+    const std::size_t end = std::min(text.find(';'), text.size());
+    values.push_back(static_cast<int>(leadingDigits(text.substr(0, end), 1'000'000).value));
+    if (end == text.size()) return values;
+    text.remove_prefix(end + 1);
   }
-  return values;
 }
 
 // A size in pixels from two parameters; 0 x 0 unless both are there.
