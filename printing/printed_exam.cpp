@@ -15,6 +15,7 @@
 #include "devices/io/channels.h"
 #include "formats/figures.h"
 #include "formats/pool_file.h"
+#include "ground/first_seen.h"
 #include "ground/print_items.h"
 #include "ground/run_error.h"
 #include "pool/answer_order.h"
@@ -45,9 +46,7 @@ struct PrintedExam {
 
 void noteFigures(PrintedExam& exam, const QuestionRecord& record) {
   for (std::string& figure : citedFigures(questionText(record.questionLine))) {
-    if (std::find(exam.figures.begin(), exam.figures.end(), figure) == exam.figures.end()) {
-      exam.figures.push_back(std::move(figure));
-    }
+    appendIfNew(exam.figures, std::move(figure));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "formats/pool_file.h"
 #include "ground/characters.h"
+#include "ground/first_seen.h"
 #include "pooltool/plural.h"
 
 namespace pellora::pooltool {
@@ -170,10 +171,7 @@ Pairing pairQuestions(const StudyPool& before, const StudyPool& after) {
 }
 
 void addSubelement(std::vector<std::string>& subelements, const std::string& id) {
-  const std::string subelement = subelementOf(id);
-  if (std::find(subelements.begin(), subelements.end(), subelement) == subelements.end()) {
-    subelements.push_back(subelement);
-  }
+  appendIfNew(subelements, subelementOf(id));
 }
 
 }  // namespace

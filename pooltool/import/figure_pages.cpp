@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/figures.h"
+#include "ground/first_seen.h"
 #include "pooltool/import/official_lines.h"
 
 namespace pellora::pooltool {
@@ -25,9 +26,7 @@ std::vector<std::string> namedOutsideQuestions(const std::vector<OfficialLine>& 
   std::vector<std::string> named;
   for (std::size_t i = from; i < lines.size(); ++i) {
     for (std::string& name : citedFigures(lines[i].text)) {
-      if (std::find(named.begin(), named.end(), name) == named.end()) {
-        named.push_back(std::move(name));
-      }
+      appendIfNew(named, std::move(name));
     }
   }
   return named;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "formats/figures.h"
+#include "ground/first_seen.h"
 #include "pooltool/failure.h"
 #include "pooltool/file_output.h"
 #include "pooltool/import/figure_pages.h"
@@ -85,7 +86,7 @@ FigureWriting writeFigures(const ReleaseInput& release, const std::vector<std::s
                            const std::string& directory) {
   std::vector<std::string> names;
   for (const std::string& figure : figures) {
-    if (std::find(names.begin(), names.end(), figure) == names.end()) names.push_back(figure);
+    appendIfNew(names, figure);
   }
   std::sort(names.begin(), names.end(), figureNameBefore);
   FigureWriting writing;

@@ -11,6 +11,7 @@
 #include "devices/system/file_names.h"
 #include "formats/figures.h"
 #include "formats/pool_file.h"
+#include "ground/first_seen.h"
 #include "pool/figure_file.h"
 #include "pooltool/commands.h"
 #include "pooltool/failure.h"
@@ -126,9 +127,7 @@ FigureCopies copyFigures(const StudyPool& pool, const Selection& chosen,
   for (std::size_t q = 0; q < pool.questions.size(); ++q) {
     if (!chosen[q] || pool.questions[q].group < 0) continue;  // not in the drill pool
     for (std::string& figure : citedFigures(questionText(pool.questions[q].record.questionLine))) {
-      if (std::find(figures.begin(), figures.end(), figure) == figures.end()) {
-        figures.push_back(std::move(figure));
-      }
+      appendIfNew(figures, std::move(figure));
     }
   }
   FigureCopies copies;

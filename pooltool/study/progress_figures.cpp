@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/grade.h"
+#include "ground/first_seen.h"
 #include "pooltool/study/pass_chance.h"
 #include "pooltool/study/student_fit.h"
 
@@ -17,8 +18,7 @@ constexpr int kStudyNext = 3;
 std::vector<std::string> subelementsOf(const StudyPool& pool) {
   std::vector<std::string> ids;
   for (const PoolGroup& group : pool.groups) {
-    const std::string id = subelementOf(group.id);
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    appendIfNew(ids, subelementOf(group.id));
   }
   return ids;
 }

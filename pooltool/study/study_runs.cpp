@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "ground/first_seen.h"
+
 namespace pellora::pooltool {
 
 namespace {
@@ -12,9 +14,7 @@ std::vector<const Element*> fitting(const std::vector<PoolShape>& pools,
                                     const std::function<bool(const PoolShape&)>& fits) {
   std::vector<const Element*> elements;
   for (const PoolShape& pool : pools) {
-    if (fits(pool) && std::ranges::find(elements, pool.element) == elements.end()) {
-      elements.push_back(pool.element);
-    }
+    if (fits(pool)) appendIfNew(elements, pool.element);
   }
   return elements;
 }
