@@ -38,4 +38,40 @@ bool TextLines::readInto(std::string& line) {
   return true;
 }
 
+namespace {
+
+// Whether a line appended after `bytes` is read by the rules above as a line of its own.
+bool appendedLineStandsAlone(const std::string& bytes) {
+  constexpr std::string_view appended = "N";
+  const std::string file = bytes + std::string(appended);
+  TextLines lines(file);
+  std::string line;
+  std::string last;
+  while (lines.readInto(line)) last = line;
+  return last == appended;
+}
+
+}  // namespace
+
+std::string_view lineEndBeforeAppending(std::string_view tail, bool whole) {
+  // Before the run of line ends after the last other byte, the rules are inside a line, whatever
+  // came earlier; a tail of line ends alone that is not the whole file is taken as following text.
+  const std::size_t text = tail.find_last_not_of("\r\n");
+  std::string probe = text == std::string_view::npos && whole ? "" : "x";
+  probe += tail.substr(text == std::string_view::npos ? 0 : text + 1);
+  // The fewest bytes, in the file's own way (nothing after a CR LF, a LF to make a lone CR one,
+  // else CR LF, with one CR before it where the rules take the first as text), that leave the
+  // appended line one of its own.
+  for (const std::string_view ending : {"", "\n", "\r\n", "\r\r\n"}) {
+    if (ending.empty() && !probe.empty() && !probe.ends_with(kLineEnd)) continue;
+    if (ending == "\n" && !probe.ends_with('\r')) continue;
+    if (appendedLineStandsAlone(probe + std::string(ending))) return ending;
+  }
+  return "\r\r\n";  // ends a line after any bytes at all
+}
+
+std::string_view lineFeedBeforeAppending(std::string_view tail) {
+  return tail.empty() || tail.ends_with('\n') ? "" : "\n";
+}
+
 }  // namespace pellora

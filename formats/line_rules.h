@@ -86,4 +86,16 @@ class TextLines {
   bool ended_ = false;  // the data ended: no byte came, or a Ctrl-Z
 };
 
+// What to write before appending a line after `tail`, the last bytes of a file's data (all of
+// it when `whole`), so that the appended line starts a line of its own by the line rules: ""
+// after a line end or at the start; LF after a lone CR, making it a CR LF; CR LF after text; and
+// CR CR LF after a line feed of its own, which the rules take as text together with one carriage
+// return after it. A record cut short by an earlier run, or text another program left without
+// a line end, then keeps its own line and the new record is read whole.
+std::string_view lineEndBeforeAppending(std::string_view tail, bool whole);
+
+// The same for files of lines ended by a line feed alone (the answer history): a line feed
+// unless `tail` is empty or ends in one.
+std::string_view lineFeedBeforeAppending(std::string_view tail);
+
 }  // namespace pellora

@@ -8,7 +8,7 @@
 
 #include "devices/io/channels.h"
 #include "devices/system/system_calls.h"
-#include "formats/text_file.h"
+#include "formats/line_rules.h"
 #include "ground/run_error.h"
 #include "pool/history_place.h"
 
