@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "formats/figures.h"
+#include "ground/first_seen.h"
 #include "terminal/picture/picture_bytes.h"
 
 namespace pellora {
@@ -188,11 +189,7 @@ std::string PictureLayer::nameLine(const PictureRequest& wanted, TerminalSize si
 }
 
 void PictureLayer::noteLeftOut(const std::filesystem::path& file, const std::string& why) {
-  std::string word = file.string() + " not shown: " + why;
-  for (const std::string& earlier : leftOut_) {
-    if (earlier == word) return;
-  }
-  leftOut_.push_back(std::move(word));
+  appendIfNew(leftOut_, file.string() + " not shown: " + why);
 }
 
 }  // namespace pellora
