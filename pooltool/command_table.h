@@ -9,21 +9,12 @@
 #include <vector>
 
 #include "pooltool/command_line.h"
+#include "pooltool/commands.h"
 #include "pooltool/figure_display.h"
 #include "pooltool/output_style.h"
 #include "pooltool/user_state.h"
 
 namespace pellora::pooltool {
-
-// What a command is run with.
-struct CommandRun {
-  const Arguments& args;
-  std::ostream& out;
-  std::ostream& err;
-  const OutputStyle& style;  // of standard output
-  const UserState& user;
-  FigureDisplay* figures = nullptr;  // the terminal's, when the tool runs in one
-};
 
 struct Command {
   std::string_view name;
