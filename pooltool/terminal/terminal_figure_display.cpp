@@ -36,10 +36,11 @@ bool TerminalFigureDisplay::show(const std::string& title, const std::filesystem
   terminal.askForPictures(
       kAnswerWait, !underMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")));
   const std::optional<TerminalSize> size = terminal.size();
-  if (!size || size->rows < 4 || terminal.endSignal() != 0) return false;
+  if (!size || size->rows < 5 || terminal.endSignal() != 0) return false;
   const PictureSupport support = terminal.pictureSupport();
-  // Every row but the title's and the last, for the shell's prompt after it.
-  const PicturePlace space[] = {{2, 1, size->rows - 2, size->columns}};
+  // Every row but the title's and the last two: the shell's prompt and the line typed after it
+  // come below the picture without scrolling the title away.
+  const PicturePlace space[] = {{2, 1, size->rows - 3, size->columns}};
   const DrawnPicture drawn =
       drawPicture(*load.picture, wayFor(support), support, space, isUtf8Codeset(setup.codeset), 1);
   if (drawn.bytes.empty()) return false;
