@@ -283,19 +283,6 @@ std::vector<LogWarning> scanLogRecords(const LineReader& nextLine, const RunRead
   return LogScan(nextLine, onRun).run();
 }
 
-LogReading readLogRecords(const std::vector<std::string>& lines) {
-  LogReading reading;
-  std::size_t at = 0;
-  const LineReader next = [&](std::string& line) {
-    if (at == lines.size()) return false;
-    line = lines[at++];
-    return true;
-  };
-  const RunReader keep = [&](LogRun&& run) { reading.runs.push_back(std::move(run)); };
-  reading.warnings = scanLogRecords(next, keep);
-  return reading;
-}
-
 std::string sortableTime(const LogRun& run) {
   if (run.date.size() != 10) return run.date + ' ' + run.time;
   return run.date.substr(6, 4) + '-' + run.date.substr(0, 2) + '-' + run.date.substr(3, 2) + ' ' +

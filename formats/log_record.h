@@ -43,11 +43,6 @@ struct LogWarning {
   std::string what;
 };
 
-struct LogReading {
-  std::vector<LogRun> runs;          // in the order of the file
-  std::vector<LogWarning> warnings;  // each record or text passed over, at the line it starts
-};
-
 // Gives the next line of the log without its line end, as the program's line read gives them;
 // false at the end.
 using LineReader = std::function<bool(std::string& line)>;
@@ -56,9 +51,6 @@ using RunReader = std::function<void(LogRun&& run)>;
 // Reads the log line by line, handing each run to `onRun` as it is read: only a record's few
 // lines are held at a time. Gives the warnings.
 std::vector<LogWarning> scanLogRecords(const LineReader& nextLine, const RunReader& onRun);
-
-// All of a log's runs, from its lines.
-LogReading readLogRecords(const std::vector<std::string>& lines);
 
 // The date as yyyy-mm-dd and the time, for ordering runs by when they were taken.
 std::string sortableTime(const LogRun& run);

@@ -53,7 +53,8 @@ Selection byLoggedMisses(const Arguments& args, const StudyPool& pool, const std
   // Only the last --runs runs are kept whole; every run counts in the counts of its misses.
   const std::size_t keep = args.has("--runs") ? static_cast<std::size_t>(runs) : 0;
   const StudySources sources = readStudySources(log ? *log : inDirectory(dir, kLogFile),
-                                                log != nullptr, pools, user, err, {keep});
+                                                log ? LogNamed::ByOption : LogNamed::InDirectory,
+                                                pools, user, err, {.runs = keep});
   return byMisses(pool, sources, *element, runs, countOf(args, "--min", 1, 1), out);
 }
 

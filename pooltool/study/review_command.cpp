@@ -109,7 +109,7 @@ int runReview(const CommandRun& run) {
   if (!runs) throw UsageFailure("--runs takes a number of runs, 1 or more");
   const std::optional<StudySources> sources =
       readDirectorySources(run.args.names, run.args.value("--log"), run.user, out, run.err,
-                           {static_cast<std::size_t>(*runs)});
+                           {.runs = static_cast<std::size_t>(*runs)});
   if (!sources) return kDone;
   const std::deque<LogRun>& chosen = sources->log.recent;
   if (chosen.empty()) {

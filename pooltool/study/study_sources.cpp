@@ -49,7 +49,7 @@ const ElementRuns& StudySources::runsOf(const Element& element) const {
   return log.elements[slot(element)];
 }
 
-StudySources readStudySources(const std::string& logName, bool logGiven,
+StudySources readStudySources(const std::string& logName, LogNamed named,
                               const std::vector<PoolToRead>& pools, const UserState& user,
                               std::ostream& err, const WhatToKeep& keep) {
   StudySources sources;
@@ -70,7 +70,7 @@ StudySources readStudySources(const std::string& logName, bool logGiven,
   sources.history = readQuestionHistory(user.historyPath, sources.pools, err, keep.fit);
   // A directory where nothing was practised yet has no log, and runs on drill pools keep their
   // logs elsewhere: no log there is no run there. A log named on the command line must be there.
-  if (!logGiven && !fileExists(logName)) return sources;
+  if (named == LogNamed::InDirectory && !fileExists(logName)) return sources;
   // Each run is placed and folded in as it is read, and let go of.
   const RunReader fold = [&](LogRun&& run) {
     const Element* element = elementOfRun(run, shapes);
@@ -117,7 +117,8 @@ StudySources readDirectory(const std::vector<std::string>& names, const std::str
                            const UserState& user, std::ostream& err, const WhatToKeep& keep) {
   const std::string dir = names.empty() ? "." : names.front();
   const std::string logName = logOption ? *logOption : inDirectory(dir, kLogFile);
-  return readStudySources(logName, logOption != nullptr, poolsInDirectory(dir), user, err, keep);
+  return readStudySources(logName, logOption ? LogNamed::ByOption : LogNamed::InDirectory,
+                          poolsInDirectory(dir), user, err, keep);
 }
 
 std::optional<StudySources> readDirectorySources(const std::vector<std::string>& names,

@@ -43,11 +43,15 @@ struct PoolToRead {
   std::string name;
 };
 
+// Where the log's name comes from: one named by --log must be there; the log of the pool
+// directory need not be yet.
+enum class LogNamed { InDirectory, ByOption };
+
 // Reads the pools, the answer history, then the log, keeping what `keep` asks for. A pool that
 // cannot be read is named on `err` and left out; a log that cannot be read is a Failure, unless
-// `logGiven` is false, the log is not there and the history has answers for the pools. Warnings go
-// to `err` as well.
-StudySources readStudySources(const std::string& logName, bool logGiven,
+// it is the directory's, is not there, and the history has answers for the pools. Warnings go to
+// `err` as well.
+StudySources readStudySources(const std::string& logName, LogNamed named,
                               const std::vector<PoolToRead>& pools, const UserState& user,
                               std::ostream& err, const WhatToKeep& keep = {});
 

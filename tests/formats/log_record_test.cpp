@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "support/bounded_run.h"
+#include "support/log_lines.h"
 
 namespace pellora {
 namespace {
+
+using testing::LogReading;
+using testing::readLogRecords;
 
 const std::string kExam = "12-22-2026 14:22:05   Questions= 10   Grade= 80%   Incorrect Questions:";
 const std::string kClean =

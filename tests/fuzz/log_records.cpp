@@ -12,6 +12,7 @@
 #include "formats/log_record.h"
 #include "fuzz_check.h"
 #include "pooltool/study/pass_chance.h"
+#include "support/log_lines.h"
 
 using pellora::fuzz::require;
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.emplace_back(bytes.substr(start, end - start));
     start = end + 2;
   }
-  const pellora::LogReading reading = pellora::readLogRecords(lines);
+  const pellora::testing::LogReading reading = pellora::testing::readLogRecords(lines);
   int previous = 0;
   std::vector<double> rates;
   for (const pellora::LogRun& run : reading.runs) {
