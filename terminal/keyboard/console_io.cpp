@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ground/run_error.h"
+#include "terminal/keyboard/plain_text.h"
 
 namespace pellora {
 
@@ -117,6 +118,9 @@ Key readKey(ConsoleIo& io) {
           io.decoder.timeout(io.pendingKeys);
           break;
         case InputStatus::Resized:
+          // Plain text has no screen to draw again; the prompt the shell's lines came after is
+          // said again.
+          if (io.plain && io.terminal.takeContinued()) sayPromptAgain(io);
           flushScreen(io);
           break;
         case InputStatus::Closed:

@@ -49,6 +49,7 @@ struct ConsoleIo {
   std::optional<GlyphTable> plainGlyphs;
   std::string plainOut;        // said and not yet sent: it goes at the next wait, as a frame does
   bool plainLineOpen = false;  // a prompt was said and its line not yet ended
+  std::string plainPrompt;     // the last prompt said, as sent
 };
 
 // Sends what changed on the screen to the terminal, in one write.

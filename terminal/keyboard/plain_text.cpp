@@ -32,7 +32,8 @@ void sayLine(ConsoleIo& io, std::string_view text) {
 
 void sayPrompt(ConsoleIo& io, std::string_view prompt) {
   endOpenLine(io);
-  io.plainOut += plainTextOf(io, prompt);
+  io.plainPrompt = plainTextOf(io, prompt);
+  io.plainOut += io.plainPrompt;
   io.plainLineOpen = true;
 }
 
@@ -42,6 +43,14 @@ void sayTyped(ConsoleIo& io, std::string_view typed) {
     io.plainOut += '\n';
   }
   io.plainLineOpen = false;
+}
+
+void sayPromptAgain(ConsoleIo& io) {
+  if (!io.plainLineOpen) return;
+  // A terminal has its cursor at the start of a line after the shell's; a transcript has the
+  // prompt's line still open.
+  if (!io.terminal.echoesLines()) io.plainOut += '\n';
+  io.plainOut += io.plainPrompt;
 }
 
 void sayBell(ConsoleIo& io) {

@@ -22,5 +22,7 @@ void sayPrompt(ConsoleIo& io, std::string_view prompt);
 // did not show it (keys from a pipe, text going to a file).
 void sayTyped(ConsoleIo& io, std::string_view typed);
 void sayBell(ConsoleIo& io);
+// The prompt still waiting for its line, once more (after the shell had the terminal).
+void sayPromptAgain(ConsoleIo& io);
 
 }  // namespace pellora

@@ -104,6 +104,7 @@ struct SignalShared {
   int wakeWrite = -1;
   volatile std::sig_atomic_t endSignal = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t continued = 0;
   volatile std::sig_atomic_t endingHeld = 0;  // SIGTERM and SIGHUP are noted, as SIGINT is
 };
 
@@ -147,6 +148,7 @@ void onStop(int) {
   ::raise(SIGSTOP);  // execution goes on here after SIGCONT
   if (shared != nullptr) {
     send(*shared, shared->startBytes, shared->rawModes);
+    shared->continued = 1;
     shared->resized = 1;
     wake(*shared);
   }
@@ -435,6 +437,12 @@ std::optional<TerminalSize> TtyTerminal::size() const {
     return std::nullopt;  // not a terminal, or one that does not say
   }
   return TerminalSize{window.ws_row, window.ws_col};
+}
+
+bool TtyTerminal::takeContinued() {
+  if (state_->shared.continued == 0) return false;
+  state_->shared.continued = 0;
+  return true;
 }
 
 int TtyTerminal::endSignal() const {

@@ -42,6 +42,7 @@ class TtyTerminal final : public Terminal {
                         std::optional<std::chrono::milliseconds> timeout) override;
   void discardInput() override;
   bool takeResize() override;
+  bool takeContinued() override;
   std::optional<TerminalSize> size() const override;
   int endSignal() const override;
   bool breakTyped() override;

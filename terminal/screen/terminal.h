@@ -84,6 +84,9 @@ class Terminal {
   virtual bool lineFeedIsEnter() const { return false; }
   // In line mode, the terminal shows what is typed and the end of its line itself.
   virtual bool echoesLines() const { return false; }
+  // True once after the program was stopped (Ctrl-Z) and continued: the shell had the terminal
+  // meanwhile. The wait then returns Resized, as after a change of size.
+  virtual bool takeContinued() { return false; }
   // The pictures the terminal can show; none unless it answered the queries for them.
   virtual PictureSupport pictureSupport() const { return {}; }
 };

@@ -243,6 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"BlankAnswersAndBadChoices", "x\r1\r\r \rC\rzz\r\r\r\r"}),
     [](const auto& kept) { return std::string(kept.param.name); });
 
+// Stopped at a prompt and continued (Ctrl-Z, fg): the prompt is said again after the shell's
+// lines; what the terminal showed meanwhile is not the program's to say again.
+TEST(PlainText, APromptIsSaidAgainAfterAStopAndContinue) {
+  TempDir dir;
+  dir.write("tech.txt", kPool);
+  ProgramScript script;
+  script.keys = "1\rX\r\r";
+  script.plain = true;
+  script.keyChunk = 1;
+  script.continueAtKey = 2;
+  const ProgramResult result = runScripted(dir.path(), script);
+  EXPECT_NE(result.screenBytes.find("D) fourth answer\nAnswer? \nAnswer? X\n"), std::string::npos)
+      << result.screenBytes;
+  EXPECT_EQ(result.screenBytes.find("Enter your option? \nEnter"), std::string::npos);
+}
+
 // An error stop says its message as a line, and fails as on the screen.
 TEST(PlainText, AnErrorStopSaysItsMessageAndTheKeyWait) {
   TempDir dir;

@@ -20,6 +20,11 @@ InputStatus MemoryTerminal::readInput(std::string& out,
     keyWaitBytes.push_back(screenBytes.size());
   }
   waiting_ = true;
+  if (nextKey == continueAtKey) {
+    continueAtKey = std::string::npos;
+    continued = true;
+    return InputStatus::Resized;
+  }
   if (nextKey >= keys.size()) {
     const InputStatus status = timeout ? InputStatus::Timeout : InputStatus::Closed;
     noteKeys({}, status);

@@ -31,6 +31,7 @@ class MemoryTerminal final : public Terminal {
   }
   PictureSupport pictureSupport() const override { return pictures; }
   bool echoesLines() const override { return echoes; }
+  bool takeContinued() override { return std::exchange(continued, false); }
 
   std::string keys;
   std::size_t nextKey = 0;
@@ -44,6 +45,9 @@ class MemoryTerminal final : public Terminal {
   bool endingHeld = false;
   PictureSupport pictures;  // none unless a test sets it
   bool echoes = false;      // line mode on a terminal that shows what is typed
+  // The program is stopped and continued as it waits for the key at this index, once.
+  std::size_t continueAtKey = std::string::npos;
+  bool continued = false;
   // The console drawn on this terminal, when the test gives it: `keyWaits` then holds the console
   // as it was each time the program began to wait for a key.
   const Console* console = nullptr;

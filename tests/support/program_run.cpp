@@ -71,6 +71,7 @@ ProgramResult runScripted(const std::filesystem::path& dir, const ProgramScript&
   terminal.terminalSize = script.terminalSize;
   terminal.pictures = script.pictures;
   terminal.echoes = script.echoes;
+  terminal.continueAtKey = script.continueAtKey;
   ConsoleIo io(terminal, script.plain ? Presentation::PlainText : Presentation::Screen);
   terminal.console = &io.console;
   FixedClock clock(script.date, script.time);

@@ -67,7 +67,8 @@ struct ProgramScript {
   // Lines of text in place of the screen; the terminal shows typed lines itself when `echoes`.
   bool plain = false;
   bool echoes = false;
-  bool shuffleAnswers = false;  // as --shuffle
+  std::size_t continueAtKey = std::string::npos;  // see MemoryTerminal
+  bool shuffleAnswers = false;                    // as --shuffle
 };
 
 struct ProgramResult {
