@@ -103,7 +103,10 @@ void stopAfterBreak(ConsoleIo& io, ChannelTable& channels, const StandardStreams
                     const KeyboardBreak& reason) {
   // Ctrl-C during a wait for something else than a key: shown where the cursor stands, as at a
   // prompt.
-  if (reason.signal == kBreakKey) ScreenSink(io.console).writeBytes("*Break*");
+  if (reason.signal == kBreakKey) {
+    ScreenSink(io.console).writeBytes("*Break*");
+    if (io.plain) sayLine(io, "*Break*");
+  }
   closeEverything(channels);
   // Asked to end from outside: nobody is there to press a key. Ctrl-C on a terminal too small
   // for the screen: the prompt could not be seen, and the user asked to end.

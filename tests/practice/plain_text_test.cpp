@@ -259,6 +259,24 @@ TEST(PlainText, APromptIsSaidAgainAfterAStopAndContinue) {
   EXPECT_EQ(result.screenBytes.find("Enter your option? \nEnter"), std::string::npos);
 }
 
+// Ctrl-C typed during a wait that is not a key wait (here the history's lock) is said as at a
+// prompt.
+TEST(PlainText, TheBreakKeyDuringAWaitIsSaidAsALine) {
+  TempDir dir;
+  dir.write("tech.txt", kPool);
+  dir.write("history.tsv", "");
+  const FileDescriptor other = testing::lockedByAnother(dir.path() / "history.tsv");
+  ASSERT_GE(other.get(), 0);
+  ProgramScript script;
+  script.keys = "1\rC\r\x03";  // typed ahead: the break is there when the wait begins
+  script.plain = true;
+  const ProgramResult result = runScripted(dir.path(), script);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(
+      result.screenBytes.ends_with("Answer? C\n*Break*\nHit any key to return to system \n"))
+      << result.screenBytes;
+}
+
 // An error stop says its message as a line, and fails as on the screen.
 TEST(PlainText, AnErrorStopSaysItsMessageAndTheKeyWait) {
   TempDir dir;
