@@ -315,10 +315,16 @@ TEST_F(ChannelWrite, DirectoryIsNoFileToWrite) {
 }
 
 TEST_F(ChannelWrite, CloseOfAClosedNumberDoesNothing) {
-  closeChannel(table, kExamChannel);
-  closeChannel(table, 0);
-  closeChannel(table, 999);
+  // Another channel stays as it was: open, its bytes still in its buffer.
+  openChannel(table, "A.TXT", 1, ChannelMode::Write);
+  writeText(channelSink(table, 1), "a");
+  for (const int number : {kExamChannel, 0, 999}) {
+    EXPECT_NO_THROW(closeChannel(table, number)) << number;
+  }
+  EXPECT_NE(table.open[1], nullptr);
+  EXPECT_EQ(dir.read("A.TXT"), "");
   closeAllChannels(table);
+  EXPECT_EQ(dir.read("A.TXT"), "a");
 }
 
 TEST_F(ChannelWrite, CloseAllWritesOutEveryChannel) {

@@ -7,22 +7,10 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <optional>
 
-#include "ground/run_error.h"
+#include "support/raised_by.h"
 
 namespace pellora::testing {
-
-// The error an operation raises, for checking it in one line.
-template <typename Operation>
-std::optional<ErrorKind> raisedBy(Operation&& operation) {
-  try {
-    operation();
-  } catch (const RunError& error) {
-    return error.kind;
-  }
-  return std::nullopt;
-}
 
 // Runs `scenario` in a child process whose files cannot grow beyond `limit` bytes, as on a full
 // disk, and gives its exit status: 0 when every check there held.

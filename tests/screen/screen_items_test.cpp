@@ -1,18 +1,17 @@
-#include "ground/print_items.h"
+// The print items on the screen: the fit rule, the zones and the column advance on 80 columns.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ground/number_text.h"
+#include "ground/print_items.h"
 #include "support/grid_text.h"
-#include "support/recording_sink.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora {
 namespace {
 
-using testing::RecordingSink;
 using testing::rowTextTrimmed;
 
 class ScreenItems : public ::testing::Test {
@@ -106,28 +105,6 @@ TEST_F(ScreenItems, CommaAtColumnFiftySevenOrLaterEndsLine) {
     EXPECT_EQ(fresh.cursorRow, c.row) << c.startColumn;
     EXPECT_EQ(fresh.cursorColumn, c.column) << c.startColumn;
   }
-}
-
-TEST(UnlimitedSink, ZonesForKeyLine) {
-  RecordingSink sink;
-  printString(sink, "T1A01", Separator::Comma);
-  printString(sink, " - ", Separator::Comma);
-  printString(sink, "B", Separator::EndOfStatement);
-  EXPECT_EQ(sink.text(), "T1A01" + std::string(9, ' ') + " - " + std::string(11, ' ') + "B\n");
-}
-
-TEST(UnlimitedSink, LongItemNeverEndsLine) {
-  RecordingSink sink;
-  advanceToColumn(sink, 200);
-  printString(sink, std::string(100, 'x'), Separator::Comma);
-  EXPECT_EQ(sink.text().find('\n'), std::string::npos);
-  EXPECT_EQ(sink.column() % 14, 0);
-}
-
-TEST(UnlimitedSink, AdvanceWrapsAround255) {
-  RecordingSink sink;
-  advanceToColumn(sink, 258);  // 257 mod 255 = 2 blanks
-  EXPECT_EQ(sink.text(), "  ");
 }
 
 TEST_F(ScreenItems, AdvanceToColumn) {
