@@ -14,6 +14,7 @@
 
 #include "devices/io/channel.h"
 #include "devices/io/channels.h"
+#include "formats/line_rules.h"
 #include "formats/pool_file.h"
 #include "io/io_checks.h"
 #include "support/program_run.h"
@@ -123,31 +124,11 @@ TEST(ControlScan, BothWidthsListTheLinesThatEndInAPair) {
   }
 }
 
-// The line rules a byte at a time: a CR ends a line and takes the LF after it, an LF of its own
-// is text with the LFs after it and one CR, a NUL is dropped, a Ctrl-Z ends the data, and the
-// last line needs no end.
+// The lines of the bytes held whole, read by the line rules alone, without blocks or lists.
 std::vector<std::string> linesByTheRules(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
+  TextLines text(bytes);
   std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::string line;
-    while (at < bytes.size()) {
-      const char byte = bytes[at++];
-      if (byte == '\r') {
-        if (at < bytes.size() && bytes[at] == '\n') ++at;
-        break;
-      }
-      if (byte == '\n') {
-        line += '\n';
-        while (at < bytes.size() && bytes[at] == '\n') line += bytes[at++];
-        if (at < bytes.size() && bytes[at] == '\r') line += bytes[at++];
-      } else if (byte != '\0') {
-        line += byte;
-      }
-    }
-    lines.push_back(line);
-  }
+  for (std::string line; text.readInto(line);) lines.push_back(line);
   return lines;
 }
 
