@@ -4,6 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(sample_dir)
+# With a figures folder the screen asks the terminal what pictures it shows; plain text asks
+# nothing.
+mkdir "$dir/figures"
 
 # The terminal's modes now, as stty names them.
 pane_modes() { stty -a -F "$(tm display-message -p -t "$PANE" '#{pane_tty}')"; }
@@ -13,7 +16,9 @@ asked_twice() { [ "$(screen_text | grep -c '^Answer?$')" -ge 2 ]; }
 
 # Starts the program in plain text as `how` asks, with every byte it shows recorded.
 start_plain() {
-  start_pellora "$dir" "$@"
+  # The program starts once the recording does.
+  rm -f "$dir/bytes"
+  start_pellora "$dir" "until [ -e bytes ]; do sleep 0.05; done;" "$@"
   tm pipe-pane -t "$PANE" -o "cat > '$dir/bytes'"
   wait_for "Enter your option?" || finish
 }
