@@ -21,6 +21,15 @@ The worlds differ in structure, and none is the estimate's own model:
            sessions are tired ones with more slips.
   forgetful as the chance world, but the shown answer seldom sticks and memories last hours.
   guessy   as the chance world, but a guess hits up to half the time and feedback sticks less.
+  session  a hidden-Markov learner (learn, forget, guess, slip of its own; difficulty on a logit
+           scale): a shown answer is held for minutes, so that a drill right after an exam goes
+           well, but it is learned only with a small chance and what was learned is lost at a
+           rate per day.
+  logit    a right answer by a logistic curve of ability less difficulty plus what practice
+           added, which grows a little with each answer, spaced or not, and fades away.
+The last two are the harsh ones: their students are farther from the average, their subelements
+differ more, their histories are shorter or longer, most drill an exam's misses at once, and
+two in five take the exam up to 30 days after their last answer.
 
 Usage: bench/simulated_students.py --tool build/pellora-pool [--students 200] [--world chance]
 With --check MAE BIAS it ends with status 1 when a world's mean absolute error or bias is above
@@ -306,8 +315,102 @@ class MarkovWorld:
         return right
 
 
+class SessionWorld:
+    """A hidden-Markov learner whose shown answers are held for minutes only: a drill right after
+    an exam goes well, but the answer is learned for good only with a small chance, and a right
+    answer from that short hold teaches nothing lasting. What was learned here is lost at a rate
+    per day; questions differ in difficulty on a logit scale, in subelements of very different
+    difficulty, and in how often a guess hits."""
+
+    harsh = True
+
+    def __init__(self, pool, rng):
+        self.rng = rng
+        n = len(pool.ids)
+        ability = rng.gauss(0.9, 1.3)
+        weakness = [rng.gauss(0, 1.0) for _ in range(20)]
+        difficulty = [weakness[pool.subelement_of[q]] + rng.gauss(0, 0.8) for q in range(n)]
+        self.durable = [rng.random() < logistic(ability - difficulty[q]) for q in range(n)]
+        self.learned = [False] * n
+        self.seen = [0.0] * n
+        learn = rng.uniform(0.02, 0.2)
+        self.learn = [min(0.9, learn * 2 * logistic(-0.7 * difficulty[q])) for q in range(n)]
+        self.forget = rng.uniform(0, 0.15)  # per day
+        self.guess = [rng.choice((0.25, 0.25, 0.3, 0.4, 0.5)) for _ in range(n)]
+        self.slip = rng.uniform(0.02, 0.15)
+        self.hold = rng.uniform(10, 60) / 1440  # how long a shown answer is held, in days
+        self.held = [None] * n
+
+    def known_at(self, q, day):
+        if self.durable[q]:
+            return 1.0
+        return math.exp(-self.forget * (day - self.seen[q])) if self.learned[q] else 0.0
+
+    def held_at(self, q, day):
+        return math.exp(-(day - self.held[q]) / self.hold) if self.held[q] is not None else 0.0
+
+    def chance(self, q, day):
+        known = self.known_at(q, day)
+        held = self.held_at(q, day)
+        return ((known + (1 - known) * held) * (1 - self.slip) +
+                (1 - known) * (1 - held) * self.guess[q])
+
+    def answer(self, q, day):
+        known = self.rng.random() < self.known_at(q, day)
+        held = not known and self.rng.random() < self.held_at(q, day)
+        right = self.rng.random() < ((1 - self.slip) if known or held else self.guess[q])
+        if not self.durable[q]:
+            if known:
+                self.seen[q] = day
+            else:
+                self.learned[q] = False
+                if not held and self.rng.random() < (self.learn[q] / 4 if right else
+                                                     self.learn[q]):
+                    self.learned[q] = True
+                    self.seen[q] = day
+        self.held[q] = day
+        return right
+
+
+class LogitWorld:
+    """Each answer is right by a logistic curve of the student's ability less the question's
+    difficulty plus what practice added; each miss with its feedback adds a little and a right
+    answer a little more, however close together, and what practice added fades away on a time
+    scale of the student's own. A guess hits at the question's own rate."""
+
+    harsh = True
+
+    def __init__(self, pool, rng):
+        self.rng = rng
+        n = len(pool.ids)
+        self.ability = rng.gauss(0.6, 1.3)
+        weakness = [rng.gauss(0, 1.2) for _ in range(20)]
+        self.difficulty = [weakness[pool.subelement_of[q]] + rng.gauss(0, 0.7) for q in range(n)]
+        self.from_miss = rng.uniform(0.02, 0.4)
+        self.from_right = rng.uniform(0.1, 0.8)
+        self.fade = math.exp(rng.uniform(math.log(1), math.log(30)))  # days
+        self.guess = [rng.choice((0.25, 0.25, 0.3, 0.4, 0.5)) for _ in range(n)]
+        self.slip = rng.uniform(0.01, 0.1)
+        self.strength = [(0.0, 0.0)] * n  # (what practice added, when)
+
+    def added(self, q, day):
+        value, at = self.strength[q]
+        return value * math.exp(-(day - at) / self.fade)
+
+    def chance(self, q, day):
+        knows = logistic(self.ability - self.difficulty[q] + self.added(q, day))
+        return knows * (1 - self.slip) + (1 - knows) * self.guess[q]
+
+    def answer(self, q, day):
+        right = self.rng.random() < self.chance(q, day)
+        self.strength[q] = (self.added(q, day) + (self.from_right if right else self.from_miss),
+                            day)
+        return right
+
+
 WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld,
-          "markov": MarkovWorld, "forgetful": ForgetfulWorld, "guessy": GuessyWorld}
+          "markov": MarkovWorld, "forgetful": ForgetfulWorld, "guessy": GuessyWorld,
+          "session": SessionWorld, "logit": LogitWorld}
 
 
 # --- the students' sessions ------------------------------------------------------------------
@@ -317,7 +420,11 @@ def simulate(pool, world, rng, now, longest_lag=5):
     """The history lines of one student, the last a little before `now` (local days since
     1970), and the time of the student's own days that is `now`."""
     answers = []  # (day, q, right, kind)
-    sessions = 1 + rng.randrange(rng.choice((8, 16, 40)))
+    # The harsh worlds' students keep histories of more lengths, drill an exam's misses at once
+    # more or less often, and some take the exam weeks after their last answer.
+    harsh = getattr(world, "harsh", False)
+    sessions = 1 + rng.randrange(rng.choice((2, 8, 16, 40, 80) if harsh else (8, 16, 40)))
+    drill_after_exam = rng.uniform(0.5, 1) if harsh else 0.5
     day = 0.0
     resume = 0
     missed = []
@@ -334,7 +441,7 @@ def simulate(pool, world, rng, now, longest_lag=5):
                     misses.append(q)
                 day += 1 / 1440
             missed += misses
-            if rng.random() < 0.5:
+            if rng.random() < drill_after_exam:
                 # The exam's misses drilled at once, while the shown answers are fresh.
                 day += 2 / 1440
                 for q in misses:
@@ -356,7 +463,7 @@ def simulate(pool, world, rng, now, longest_lag=5):
                 right = world.answer(q, day)
                 answers.append((day, q, right, "all"))
                 day += 0.5 / 1440
-    lag = rng.uniform(0.04, longest_lag)
+    lag = rng.uniform(0.04, longest_lag if not harsh or rng.random() < 0.6 else 30)
     shift = now - lag - day
     lines = []
     for at, q, right, kind in answers:
