@@ -10,9 +10,14 @@ namespace {
 constexpr std::array<float, 3> kTeach{0.12F, 0.4F, 0.8F};
 constexpr std::array<float, 2> kGain{2.0F, 6.0F};
 constexpr std::array<float, 3> kPace{0.35F, 1.6F, 7.0F};
-constexpr std::array<float, 2> kSlip{0.02F, 0.07F};
+// The third slip stands for answers only half known: right most of the time but not reliably,
+// which neither "known" nor "guessed" describes. Believed rarer, so that a few tired sessions
+// do not make a student one.
+constexpr std::array<float, 3> kSlip{0.02F, 0.07F, 0.15F};
+constexpr std::array<double, 3> kSlipLogPrior{0, 0, -2.5};
 static_assert(kTeach.size() * kGain.size() * kPace.size() * kSlip.size() == kStudentKinds);
-// The usual student, by index in each list; the two gains and the two slips are believed alike.
+// The usual student, by index in each list; the two gains and the first two slips are believed
+// alike.
 constexpr int kUsualTeach = 1;
 constexpr int kUsualPace = 1;
 
@@ -51,7 +56,8 @@ constexpr Grid makeGrid() {
           // A step away from the usual costs one standard deviation of the prior.
           const double teachSteps = static_cast<double>(t) - kUsualTeach;
           const double paceSteps = static_cast<double>(p) - kUsualPace;
-          grid.logPrior[at] = -(teachSteps * teachSteps + paceSteps * paceSteps) / 2;
+          grid.logPrior[at] =
+              -(teachSteps * teachSteps + paceSteps * paceSteps) / 2 + kSlipLogPrior[s];
           ++at;
         }
       }

@@ -28,7 +28,7 @@ struct StudentKind {
   float slip;   // the chance that one who knows answers wrong
 };
 
-inline constexpr int kStudentKinds = 36;
+inline constexpr int kStudentKinds = 54;
 
 // The grid, and each kind's log prior: the usual student is believed most, each step away less.
 StudentKind studentKind(int kind);
