@@ -96,6 +96,28 @@ TEST(StudentFit, AStudentWhoLearnsLessFromFeedbackGetsTheLowerChance) {
   EXPECT_LT(students[1].fit.teach, students[0].fit.teach);
 }
 
+// Two students who answer every question once a day for 30 days: one misses each about one
+// time in thirty, the other about one time in six, spread over the days, right before and after.
+// Only the second is taken to know the answers half: a slip above the usual ones.
+TEST(StudentFit, AStudentRightOnlyMostOfTheTimeIsFittedTheLargerSlip) {
+  struct Student {
+    int missOneIn;
+    StudentKind fit{};
+  };
+  std::vector<Student> students = {{30}, {6}};
+  for (Student& student : students) {
+    StudentFit fit(singleQuestionGroups(35));
+    for (int day = 0; day < 30; ++day) {
+      for (int q = 0; q < 35; ++q) {
+        fit.note(q, 1000 + day + q / 1440.0, (q * 7 + day) % student.missOneIn != 0, false);
+      }
+    }
+    student.fit = fit.fitted();
+  }
+  EXPECT_LT(students[0].fit.slip, 0.07F);
+  EXPECT_GT(students[1].fit.slip, 0.07F);
+}
+
 TEST(StudentFit, TheBacktestTakesTheChanceBeforeEachWholePracticeExam) {
   // Three groups of one question: no miss passes (a miss grades 66).
   StudentFit fit(singleQuestionGroups(3));
