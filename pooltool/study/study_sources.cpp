@@ -70,7 +70,11 @@ StudySources readStudySources(const std::string& logName, LogNamed named,
   sources.history = readQuestionHistory(user.historyPath, sources.pools, err, keep.fit);
   // A directory where nothing was practised yet has no log, and runs on drill pools keep their
   // logs elsewhere: no log there is no run there. A log named on the command line must be there.
-  if (named == LogNamed::InDirectory && !fileExists(logName)) return sources;
+  if (named == LogNamed::InDirectory && !fileExists(logName)) {
+    // Named as the program will write it: a new file takes the upper-case name.
+    sources.logName = resolveName(logName).path.string();
+    return sources;
+  }
   // Each run is placed and folded in as it is read, and let go of.
   const RunReader fold = [&](LogRun&& run) {
     const Element* element = elementOfRun(run, shapes);
@@ -131,8 +135,7 @@ std::optional<StudySources> readDirectorySources(const std::vector<std::string>&
     if (fileExists(sources.logName)) {
       out << sources.logName << " holds no usable record of a run yet.\n";
     } else {
-      // Named as the program will write it: a new file takes the upper-case name.
-      out << resolveName(sources.logName).path.string()
+      out << sources.logName
           << " is not there yet: no run in this directory,\n"
              "and no answer to its pools in the answer history.\n";
     }

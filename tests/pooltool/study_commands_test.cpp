@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/answer_history.h"
 #include "formats/pool_file.h"
 #include "pool/figure_file.h"
 #include "pooltool/check/check.h"
@@ -186,6 +187,19 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
         << fresh.out;
     EXPECT_EQ(fresh.err, "");
   }
+
+  // Answers in the history and still no log: the log is named as the program will write it.
+  const StudyPool tech = readStudyPool(path("tech.txt"));
+  const QuestionRecord& record = tech.questions.front().record;
+  dir.write("history.tsv",
+            historyLine({"2027-01-02T09:00:00", tech.questions.front().id, "A",
+                         keyLetter(record.questionLine),
+                         questionFingerprint(record.questionLine, record.answers), RunKind::All,
+                         contentFingerprint(record.questionLine, record.answers)}));
+  const Output answered = progress({dir.path().string()});
+  EXPECT_EQ(answered.status, 0) << answered.err;
+  EXPECT_TRUE(contains(answered.out, "/PELLORA.LOG; the answer history has 1 answer."))
+      << answered.out;
 }
 
 TEST_F(StudyCommands, ACtrlZInsideTheLogEndsItsReadingWithAWarning) {
