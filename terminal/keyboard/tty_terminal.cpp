@@ -20,9 +20,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "devices/system/system_calls.h"
@@ -269,6 +271,8 @@ TtySetup detectTty(bool lineMode) {
   setup.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   setup.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   setup.codeset = localeCodeset();
+  const char* term = std::getenv("TERM");
+  setup.linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
   if (setup.outputIsTerminal || lineMode) {
     // Lines of text go where a program's output goes, a file or a pipe included.
     setup.outputFd = STDOUT_FILENO;
@@ -458,7 +462,9 @@ const GlyphTable& TtyTerminal::glyphs() const {
 }
 
 PictureSupport TtyTerminal::pictureSupport() const {
-  return state_->pictures;
+  PictureSupport support = state_->pictures;
+  support.braille = !state_->setup.linuxConsole;
+  return support;
 }
 
 void TtyTerminal::askForPictures(std::chrono::milliseconds timeout, bool kitty) {

@@ -15,6 +15,7 @@ struct TtySetup {
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;  // standard output itself is a tty
   std::string codeset = "UTF-8";  // the character set of the user's locale
+  bool linuxConsole = false;      // TERM says the Linux console, whose fonts have no braille
   // Lines of text on standard output and the terminal's own line mode, in place of the screen.
   bool lineMode = false;
 };

@@ -55,6 +55,7 @@ DrawnPicture drawPicture(Picture& picture, PictureWay way, const PictureSupport&
   DrawnPicture drawn;
   if (way == PictureWay::None) return drawn;
   if (way == PictureWay::TextArt) {
+    utf8 = utf8 && support.braille;
     if (!decodePicture(picture)) {
       drawn.undecodable = true;
       return drawn;

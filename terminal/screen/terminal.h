@@ -49,6 +49,9 @@ struct PictureSupport {
   PictureProtocol protocol = PictureProtocol::None;
   int cellWidth = 0, cellHeight = 0;  // the pixels of one cell; 0 when the terminal did not say
   PixelSize largestSixel;             // the sixel geometry it reported; 0 x 0 when it did not
+  // Its font has the braille patterns that text art is drawn in (the Linux console's have not:
+  // it gets ASCII).
+  bool braille = true;
 };
 
 class Terminal {

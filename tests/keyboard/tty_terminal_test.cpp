@@ -302,6 +302,17 @@ TEST(PictureQueries, ATerminalThatAnswersNothingIsATextTerminalAndALateAnswerIsN
   EXPECT_EQ(second, (Key{KeyName::Enter, 0}));
 }
 
+// The Linux console's fonts have no braille: its text art is ASCII.
+TEST(PictureQueries, TheLinuxConsoleHasNoBraille) {
+  for (const bool linuxConsole : {false, true}) {
+    PseudoTerminal pty;
+    TtySetup setup = pty.setup();
+    setup.linuxConsole = linuxConsole;
+    const TtyTerminal terminal(setup);
+    EXPECT_EQ(terminal.pictureSupport().braille, !linuxConsole);
+  }
+}
+
 // The wait for the answers ends at once on Ctrl-C, typed or from outside.
 TEST(PictureQueries, TheWaitEndsAtABreak) {
   for (const bool fromOutside : {false, true}) {

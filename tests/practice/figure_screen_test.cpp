@@ -88,6 +88,7 @@ constexpr TerminalSize kPlain{25, 80};
 const PictureSupport kKitty{PictureProtocol::Kitty, 10, 20, {}};
 const PictureSupport kSixel{PictureProtocol::Sixel, 10, 20, {}};
 const PictureSupport kText{};
+const PictureSupport kLinuxConsole{PictureProtocol::None, 0, 0, {}, false};  // no braille
 
 constexpr TerminalSize kHuge{60, 250};
 
@@ -139,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"Sixel", kLarge, kSixel, "\x1b[1;82H\x1bP", "", "\x1bP"},
         // Braille dots where the space lets the figure be read; a line naming it where not.
         ShownCase{"TextArt", kHuge, kText, "\x1b[1;82H\x1b[0m\xe2", "", "\x1b[2;82H"},
-        ShownCase{"TextArtTooSmall", kLarge, kText, "\x1b[27;1H\x1b[0m", "", "Figure T-1: "}),
+        ShownCase{"TextArtTooSmall", kLarge, kText, "\x1b[27;1H\x1b[0m", "", "Figure T-1: "},
+        // Without braille the dots are ASCII, two to a character: too few here to be read.
+        ShownCase{"TextArtWithoutBraille", kHuge, kLinuxConsole, "\x1b[27;1H\x1b[0m", "",
+                  "Figure T-1: "}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct UnchangedCase {
