@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::array<float, 3> kTeach{0.12F, 0.4F, 0.8F};
 constexpr std::array<float, 2> kGain{2.0F, 6.0F};
+// The gains of a student who knows answers only half (the last slip below): a recall that is
+// right only most of the time makes a memory less lasting; with the usual gains a long history
+// of such answers would be taken to keep what is only half known.
+constexpr std::array<float, 2> kHalfKnownGain{1.0F, 3.0F};
 constexpr std::array<float, 3> kPace{0.35F, 1.6F, 7.0F};
 // The third slip stands for answers only half known: right most of the time but not reliably,
 // which neither "known" nor "guessed" describes. Believed rarer, so that a few tired sessions
@@ -50,7 +54,7 @@ constexpr Grid makeGrid() {
       for (std::size_t p = 0; p < kPace.size(); ++p) {
         for (std::size_t s = 0; s < kSlip.size(); ++s) {
           grid.teach[at] = kTeach[t];
-          grid.gain[at] = kGain[g];
+          grid.gain[at] = s + 1 == kSlip.size() ? kHalfKnownGain[g] : kGain[g];
           grid.pace[at] = kPace[p];
           grid.slip[at] = kSlip[s];
           // A step away from the usual costs one standard deviation of the prior.
