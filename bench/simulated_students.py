@@ -32,6 +32,7 @@ differ more, their histories are shorter or longer, most drill an exam's misses 
 two in five take the exam up to 30 days after their last answer.
 
 Usage: bench/simulated_students.py --tool build/pellora-pool [--students 200] [--world chance]
+[--lag DAYS] [--long]
 With --check MAE BIAS it ends with status 1 when a world's mean absolute error or bias is above
 the bounds on either element.
 """
@@ -416,7 +417,7 @@ WORLDS = {"chance": ChanceWorld, "traces": TraceWorld, "bursts": BurstWorld,
 # --- the students' sessions ------------------------------------------------------------------
 
 
-def simulate(pool, world, rng, now, longest_lag=5):
+def simulate(pool, world, rng, now, longest_lag=5, long_only=False):
     """The history lines of one student, the last a little before `now` (local days since
     1970), and the time of the student's own days that is `now`."""
     answers = []  # (day, q, right, kind)
@@ -424,6 +425,9 @@ def simulate(pool, world, rng, now, longest_lag=5):
     # more or less often, and some take the exam weeks after their last answer.
     harsh = getattr(world, "harsh", False)
     sessions = 1 + rng.randrange(rng.choice((2, 8, 16, 40, 80) if harsh else (8, 16, 40)))
+    if long_only:
+        sessions = 30 + rng.randrange(90)
+        harsh = True
     drill_after_exam = rng.uniform(0.5, 1) if harsh else 0.5
     day = 0.0
     resume = 0
@@ -522,7 +526,7 @@ def local_now_days():
     return (moment - datetime.datetime(1970, 1, 1)).total_seconds() / 86400
 
 
-def judge(tool, world_name, element, students, seed, work, longest_lag=5):
+def judge(tool, world_name, element, students, seed, work, longest_lag=5, long_only=False):
     rng = random.Random("%s %s %d" % (world_name, element, seed))
     pool = Pool(element, rng)
     directory = os.path.join(work, element)
@@ -537,7 +541,8 @@ def judge(tool, world_name, element, students, seed, work, longest_lag=5):
     for _ in range(students):
         world = WORLDS[world_name](pool, rng)
         # The time of the run, a few seconds on, is when the true chance is taken.
-        lines, now = simulate(pool, world, rng, local_now_days() + 2 / 86400, longest_lag)
+        lines, now = simulate(pool, world, rng, local_now_days() + 2 / 86400, longest_lag,
+                              long_only)
         truth = true_pass_chance(pool, world, now)
         with open(history, "w") as f:
             f.writelines(lines)
@@ -567,6 +572,9 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--lag", type=float, default=5,
                         help="the most days from the last answer to the exam judged")
+    parser.add_argument("--long", action="store_true",
+                        help="only long histories (30 to 119 sessions), drilled and lagged "
+                        "as in the harsh worlds")
     parser.add_argument("--check", nargs=2, type=float, metavar=("MAE", "BIAS"),
                         help="fail when a figure is above these bounds")
     args = parser.parse_args()
@@ -575,7 +583,8 @@ def main():
         for world in args.world or sorted(WORLDS):
             for element in ELEMENTS:
                 mae, bias, truth, middling, inside = judge(os.path.abspath(args.tool), world, element,
-                                                   args.students, args.seed, work, args.lag)
+                                                   args.students, args.seed, work, args.lag,
+                                                   args.long)
                 print("%-7s %-11s %4d students: mean absolute error %.3f, bias %+.3f "
                       "(true chance %.2f on average, %.0f%% of them within 0.1 to 0.9; "
                       "%.0f%% within the range)"
