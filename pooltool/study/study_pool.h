@@ -63,7 +63,7 @@ std::vector<LogWarning> scanLog(const std::string& name, const RunReader& onRun,
 // The element of a pool: the first letter of its ids, else its file name; nullptr for neither.
 const Element* elementOfPool(const StudyPool& pool, const std::string& name);
 
-// `dir` joined with `file`, as a channel name.
+// `dir` joined with `file`, as a file name the user would write.
 std::string inDirectory(const std::string& dir, std::string_view file);
 
 // Whether a file of this name exists, found without regard to letter case.

@@ -1,5 +1,6 @@
 // The one reader of the files pellora-pool is given: the bytes as they stand, or a failure that
-// names the file and says why, at once for what is not a plain file.
+// names the file and says why, at once for what is not a plain file; or, for pools and the log,
+// the file the name leads to letter case aside.
 
 #include "pooltool/input_file.h"
 
@@ -23,9 +24,9 @@ using pellora::testing::scripted;
 using pellora::testing::TempDir;
 
 // The message of the failure of reading `name`, or "" when it was read.
-std::string refusal(const std::string& name) {
+std::string refusal(const std::string& name, Lookup lookup = Lookup::AsWritten) {
   try {
-    readInputFile(name);
+    readInputFile(name, lookup);
     return "";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.status, kTrouble);
@@ -53,6 +54,21 @@ TEST(InputFile, RefusesWhatIsNotAPlainFileAtOnce) {
   EXPECT_EQ(refusal(fifo), "cannot read " + fifo + ": not a plain file");
   EXPECT_EQ(refusal(directory), "cannot read " + directory + ": " + std::strerror(EISDIR));
   EXPECT_EQ(refusal(missing), "cannot read " + missing + ": " + std::strerror(ENOENT));
+}
+
+// Pools and the log are found as the program finds them, and refused in its words, under the
+// name as the user gave it.
+TEST(InputFile, FoundLetterCaseAsideAsTheProgramFindsItsFiles) {
+  TempDir dir;
+  dir.write("TECH.TXT", "T1A [  1] x\r\n");
+  const std::string written = (dir.path() / "tech.txt").string();
+  EXPECT_EQ(readInputFile(written, Lookup::CaseAside), "T1A [  1] x\r\n");
+  EXPECT_NE(refusal(written), "");  // as written, there is no such file
+  const std::string missing = (dir.path() / "extra.txt").string();
+  EXPECT_EQ(refusal(missing, Lookup::CaseAside), "cannot read " + missing + ": File not found");
+  const std::string noDirectory = (dir.path() / "none" / "tech.txt").string();
+  EXPECT_EQ(refusal(noDirectory, Lookup::CaseAside),
+            "cannot read " + noDirectory + ": Path not found");
 }
 
 TEST(InputFile, AReadThatFailsIsToldByItsReason) {
