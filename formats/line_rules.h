@@ -1,7 +1,7 @@
 #pragma once
 // The line rules of the text files both programs read (pools, the log): where a line ends and
 // which of its bytes are its text. Written once, over whatever holds the bytes: a channel's block
-// buffer in the program, a file's bytes held whole in the pool tool.
+// buffer in the program, a file's bytes held whole or read a block at a time in the pool tool.
 
 #include <cstddef>
 #include <cstdint>
