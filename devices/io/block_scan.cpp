@@ -80,6 +80,7 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
   clearPastData(channel, pairs);
   std::uint16_t* places = channel.pairedLineEnds.data();
   std::uint64_t carried = 0;  // the LF of a pair whose CR ends the word before
+  bool plain = channel.filled == kBlockSize;
   for (std::size_t word = 0; word * kWordBits < channel.filled; ++word) {
     std::uint64_t ends = pairs[word];
     const std::uint64_t odd = channel.controls[word] ^ (ends | ends << 1 | carried);
@@ -98,8 +99,12 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
       ends &= ends - 1;
     }
     places += found;
-    if (odd != 0) break;
+    if (odd != 0) {
+      plain = false;
+      break;
+    }
   }
+  channel.plainAfterList = plain;
   channel.pairedLines = static_cast<std::size_t>(places - channel.pairedLineEnds.data());
   channel.pairedCursor = 0;
 }

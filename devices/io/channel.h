@@ -112,6 +112,9 @@ struct Channel {
   // places of room for the list to be written some places at a time. Those lines are passed over
   // by their places alone (block_scan.cpp).
   std::array<std::uint16_t, kBlockSize / 2 + 4> pairedLineEnds{};
+  // Read: the block is full and its only control bytes are the listed pairs: past the last of
+  // them it is plain text, and a line there goes on into the next block.
+  bool plainAfterList = false;
   std::size_t pairedLines = 0;
   std::size_t pairedCursor = 0;  // where the last look into the list stopped, `next` moves on
   std::size_t filled = 0;        // Read: bytes read ahead; Write and Append: bytes collected

@@ -140,6 +140,21 @@ bool passedOverIntoNextBlock(Channel& channel, ScreenUpdate& screen,
   return true;
 }
 
+// Whether the block is plain text from `next` to its end, past the last line of its list: the
+// line there goes on into the next block.
+inline bool inPlainTail(const Channel& channel) {
+  if (!channel.plainAfterList || channel.endOfData || channel.next >= channel.filled) return false;
+  const std::size_t lines = channel.pairedLines;
+  return lines == 0 || channel.next >= channel.pairedLineEnds[lines - 1] + kLineEnd.size();
+}
+
+// Passes over a line from `next` in the plain tail of the block: straight on to the next block,
+// with no look at the bytes in between.
+void passOverPlainTail(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+  channel.next = channel.filled;
+  if (!passedOverIntoNextBlock(channel, screen, where)) passOverByTheRules(channel, screen, where);
+}
+
 // Passes over the rest of a line whose plain bytes from the next one on are `plain`. Most lines
 // are plain text up to a CR LF inside the buffer: they end there. From a control byte, or from the
 // end of the block, the line rules go on.
@@ -256,7 +271,11 @@ void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
   while (count > 0) {
     count -= passOverPairedLines(channel, count);
     if (count == 0) return;
-    if (!passedOverInPlace(channel)) skipLineOf(channel, screen, where);
+    if (inPlainTail(channel)) {
+      passOverPlainTail(channel, screen, where);
+    } else if (!passedOverInPlace(channel)) {
+      skipLineOf(channel, screen, where);
+    }
     --count;
   }
 }
@@ -271,6 +290,11 @@ bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, 
     if (findPairedLineThat(channel, test)) {
       readLineOf(channel, screen, out, where);
       return true;
+    }
+    if (inPlainTail(channel) && channel.filled - channel.next >= test.length &&
+        channel.buffer[channel.next + test.length - 1] != static_cast<std::uint8_t>(test.mark)) {
+      passOverPlainTail(channel, screen, where);
+      continue;
     }
     if (!peekByte(channel, screen, where)) return false;
     const std::string_view plain = plainRun(channel);

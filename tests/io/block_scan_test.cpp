@@ -146,6 +146,11 @@ std::vector<std::pair<std::string, std::string>> poolCases() {
     pool += "\r\n";
   }
   std::vector<std::pair<std::string, std::string>> cases{{"CR LF pairs alone", pool}};
+  // The same lines moved on a byte at a time, so that some group header runs over from the plain
+  // end of a block into the next, with its mark on either side.
+  for (std::size_t shift = 1; shift < 84; ++shift) {
+    cases.emplace_back("moved by " + std::to_string(shift), std::string(shift, 'f') + pool);
+  }
   for (const std::size_t at : {0, 1, 4, 510, 511, 512, 513, 516, 1023, 1024, 1025}) {
     for (const char stray : {'\n', '\0', '\x1a', '\r', '['}) {
       cases.emplace_back(
