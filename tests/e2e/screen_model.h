@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/csi_sequence.h"
+
 namespace pellora::testing {
 
 struct ModelPicture {
@@ -108,56 +110,20 @@ class ScreenModel {
       faults.push_back(std::string("ESC ") + kind);
       return 2;
     }
-    std::size_t j = 2;
-    const bool question = j < bytes.size() && bytes[j] == '?';
-    if (question) ++j;
-    std::vector<int> params;
-    std::string number;
-    bool space = false;
-    for (; j < bytes.size(); ++j) {
-      const char c = bytes[j];
-      if (c >= '0' && c <= '9') {
-        number += c;
-      } else if (c == ';') {
-        params.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else if (c == ' ') {
-        space = true;
-      } else {
-        break;
-      }
-    }
-    if (j >= bytes.size()) return 0;
-    if (!number.empty()) params.push_back(std::stoi(number));
-    csi(bytes[j], params, question, space);
-    return j + 1;
+    const CsiSequence csi = readCsi(bytes);
+    if (csi.length == 0) return 0;
+    apply(csi);
+    return csi.length;
   }
 
-  static int param(const std::vector<int>& params, std::size_t index, int fallback) {
-    return index < params.size() && params[index] != 0 ? params[index] : fallback;
-  }
-
-  void csi(char final, const std::vector<int>& params, bool question, bool space) {
-    const int n = param(params, 0, 1);
-    if (question || space || final == 't' || final == 'c' || final == 'n')
+  void apply(const CsiSequence& csi) {
+    const char final = csi.final;
+    const std::vector<int>& params = csi.params;
+    const int n = csiParam(params, 0, 1);
+    if (csi.privateMode || csi.space || final == 't' || final == 'c' || final == 'n')
       return;  // modes, queries
+    if (moveCursor(csi, rows_, columns_, row_, column_)) return;
     switch (final) {
-      case 'H':
-        row_ = std::clamp(n, 1, rows_);
-        column_ = std::clamp(param(params, 1, 1), 1, columns_);
-        break;
-      case 'A':
-        row_ = std::max(row_ - n, 1);
-        break;
-      case 'B':
-        row_ = std::min(row_ + n, rows_);
-        break;
-      case 'C':
-        column_ = std::min(column_ + n, columns_);
-        break;
-      case 'D':
-        column_ = std::max(column_ - n, 1);
-        break;
       case 'J': {
         const int mode = params.empty() ? 0 : params[0];
         for (int r = 1; r <= rows_; ++r) {
@@ -187,8 +153,8 @@ class ScreenModel {
         }
         break;
       case 'r':
-        top_ = param(params, 0, 1);
-        bottom_ = param(params, 1, rows_);
+        top_ = csiParam(params, 0, 1);
+        bottom_ = csiParam(params, 1, rows_);
         row_ = column_ = 1;
         break;
       default:

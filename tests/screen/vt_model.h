@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "support/csi_sequence.h"
 #include "terminal/screen/screen.h"
 
 namespace pellora::testing {
@@ -67,68 +68,32 @@ class VtModel {
       ADD_FAILURE() << "ESC not followed by [ at " << i;
       return i + 1;
     }
-    std::size_t j = i + 2;
-    bool privateMode = false;
-    if (j < bytes.size() && bytes[j] == '?') privateMode = true, ++j;
-    std::vector<int> params;
-    std::string number;
-    bool space = false;
-    for (; j < bytes.size(); ++j) {
-      const char c = bytes[j];
-      if (c >= '0' && c <= '9') {
-        number += c;
-      } else if (c == ';') {
-        params.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else if (c == ' ') {
-        space = true;
-      } else {
-        break;
-      }
-    }
-    if (!number.empty()) params.push_back(std::stoi(number));
-    if (j >= bytes.size()) {
+    const CsiSequence csi = readCsi(bytes.substr(i));
+    if (csi.length == 0) {
       ADD_FAILURE() << "unfinished sequence";
-      return j;
+      return bytes.size();
     }
-    apply(bytes[j], params, privateMode, space);
-    return j + 1;
+    apply(csi);
+    return i + csi.length;
   }
 
-  static int param(const std::vector<int>& params, std::size_t index, int fallback) {
-    return index < params.size() && params[index] != 0 ? params[index] : fallback;
-  }
-
-  void apply(char final, const std::vector<int>& params, bool privateMode, bool space) {
-    const int n = param(params, 0, 1);
-    if (privateMode) {
+  void apply(const CsiSequence& csi) {
+    const char final = csi.final;
+    const std::vector<int>& params = csi.params;
+    const int n = csiParam(params, 0, 1);
+    if (csi.privateMode) {
       ASSERT_TRUE(final == 'h' || final == 'l');
       if (n == 25) cursorVisible = final == 'h';
       if (n == 7) autowrap = final == 'h';
       return;
     }
-    if (space) {
+    if (csi.space) {
       ASSERT_EQ(final, 'q');
       cursorShape = params.empty() ? 0 : params[0];
       return;
     }
+    if (moveCursor(csi, 25, 80, row, column)) return;
     switch (final) {
-      case 'H':
-        row = std::clamp(n, 1, 25);
-        column = std::clamp(param(params, 1, 1), 1, 80);
-        break;
-      case 'A':
-        row = std::max(row - n, 1);
-        break;
-      case 'B':
-        row = std::min(row + n, 25);
-        break;
-      case 'C':
-        column = std::min(column + n, 80);
-        break;
-      case 'D':
-        column = std::max(column - n, 1);
-        break;
       case 'J':
         erase(params.empty() ? 0 : params[0]);
         ++clears;
@@ -146,8 +111,8 @@ class VtModel {
         sgr(params);
         break;
       case 'r':
-        top = param(params, 0, 1);
-        bottom = param(params, 1, 25);
+        top = csiParam(params, 0, 1);
+        bottom = csiParam(params, 1, 25);
         row = column = 1;
         break;
       default:
