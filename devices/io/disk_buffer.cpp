@@ -118,6 +118,13 @@ void takeRest(Channel& channel, ScreenUpdate& screen, const std::source_location
   takeLineRest(bytes, take);
 }
 
+// Reads the rest of a line by the line rules, onto the end of `out`. Apart from the common cases,
+// like the pass over below.
+[[gnu::noinline]] void readRestByTheRules(Channel& channel, ScreenUpdate& screen, std::string& out,
+                                          const std::source_location& where) {
+  takeRest(channel, screen, where, [&out](std::string_view piece) { out += piece; });
+}
+
 // Passes over the rest of a line by the line rules. Apart from the common case below, so that
 // the common case stays small.
 [[gnu::noinline]] void passOverByTheRules(Channel& channel, ScreenUpdate& screen,
@@ -153,6 +160,24 @@ inline bool inPlainTail(const Channel& channel) {
 void passOverPlainTail(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
   channel.next = channel.filled;
   if (!passedOverIntoNextBlock(channel, screen, where)) passOverByTheRules(channel, screen, where);
+}
+
+// Reads a line from `next` in the plain tail of the block into `out`, which is empty: the tail
+// whole, then the next block up to its first listed pair, when it has one, as the line rules
+// would end the line there too.
+void readOverPlainTail(Channel& channel, ScreenUpdate& screen, std::string& out,
+                       const std::source_location& where) {
+  const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
+  out.assign(bytes + channel.next, channel.filled - channel.next);
+  channel.next = channel.filled;
+  if (!peekByte(channel, screen, where)) return;
+  if (channel.pairedLines > 0) {
+    out.append(bytes, channel.pairedLineEnds[0]);
+    channel.next = channel.pairedLineEnds[0] + kLineEnd.size();
+    channel.pairedCursor = 1;
+    return;
+  }
+  readRestByTheRules(channel, screen, out, where);
 }
 
 // Passes over the rest of a line whose plain bytes from the next one on are `plain`. Most lines
@@ -249,8 +274,12 @@ void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
   }
   out.clear();
   try {
+    if (inPlainTail(channel)) {
+      readOverPlainTail(channel, screen, out, where);
+      return;
+    }
     startLine(channel, screen, where);
-    takeRest(channel, screen, where, [&out](std::string_view piece) { out += piece; });
+    readRestByTheRules(channel, screen, out, where);
   } catch (const std::bad_alloc&) {
     // A line longer than the memory the program may use. Its room is given back, so that the
     // error stop has what little it needs.
