@@ -77,20 +77,30 @@ float fading(float elapsed, float stability, float pace) {
   return 1 / (1 + elapsed / (pace * stability));
 }
 
+struct AnswerChance {
+  float learnedRight;  // from what is recalled, or a guess
+  float right;         // with the chance that it is known, where only a slip misses
+};
+
+// The chance of a right answer from a kind whose slip is `slip`, with `recall` of its memory
+// left and the odds `knownOdds` that the answer is known.
+AnswerChance answerChance(float recall, float slip, float knownOdds) {
+  const float learnedRight = recall * (1 - slip) + (1 - recall) * static_cast<float>(kGuessRight);
+  const float known = knownOdds / (1 + knownOdds);
+  return {learnedRight, known * (1 - slip) + (1 - known) * learnedRight};
+}
+
 // One answer for every kind at once: `right` is the same for all of them, so that the compiler
 // runs the loop over several kinds at a time.
 template <bool right>
 void noteEvery(QuestionTrace& trace, float elapsed, float knownOdds, KindChances& happened) {
-  const float guess = static_cast<float>(kGuessRight);
   for (std::size_t k = 0; k < kStudentKinds; ++k) {
     const float slip = kGrid.slip[k];
     const float left = fading(elapsed, trace.stability[k], kGrid.pace[k]);
     const float recall = trace.memory[k] * left;
-    const float learnedRight = recall * (1 - slip) + (1 - recall) * guess;
+    const auto [learnedRight, rightChance] =
+        answerChance(recall, slip, knownOdds * trace.knownRatio[k]);
     const float knownRight = 1 - slip;
-    const float odds = knownOdds * trace.knownRatio[k];
-    const float known = odds / (1 + odds);
-    const float rightChance = known * knownRight + (1 - known) * learnedRight;
     happened[k] = std::max(right ? rightChance : 1 - rightChance, kLeastChance);
     const float learnedHappened = 1 / (right ? learnedRight : 1 - learnedRight);
     const float ratio = trace.knownRatio[k] * (right ? knownRight : slip) * learnedHappened;
@@ -151,12 +161,9 @@ double rightChance(const QuestionTrace& trace, int kind, float knownOdds, double
                    double now) {
   if (trace.answers == 0) return firstSightRight;
   const std::size_t k = static_cast<std::size_t>(kind);
-  const float knownRight = 1 - kGrid.slip[k];
   const float elapsed = static_cast<float>(std::max(now - trace.lastTime, 0.0));
   const float recall = trace.memory[k] * fading(elapsed, trace.stability[k], kGrid.pace[k]);
-  const float learnedRight = recall * knownRight + (1 - recall) * static_cast<float>(kGuessRight);
-  const float odds = knownOdds * trace.knownRatio[k];
-  return (odds * knownRight + learnedRight) / (1 + odds);
+  return answerChance(recall, kGrid.slip[k], knownOdds * trace.knownRatio[k]).right;
 }
 
 }  // namespace pellora::pooltool
