@@ -119,6 +119,13 @@ wait_for_exit() {
 type_keys() { tm send-keys -t "$PANE" -l -- "$1"; }
 press() { tm send-keys -t "$PANE" "$@"; }
 
+# Waits for the prompt $1, then types $2 and Enter; the test ends there when it never comes.
+answer() {
+  wait_for "$1" || finish
+  type_keys "$2"
+  press Enter
+}
+
 expect_eq() {
   if [ "$1" != "$2" ]; then fail "$3: expected '$2', got '$1'"; fi
 }

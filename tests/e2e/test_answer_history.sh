@@ -9,15 +9,9 @@ dir=$(sample_dir)
 
 # T1A01 right (B), T1A02 missed (A), an empty answer at T1A03, then the run is killed.
 start_pellora "$dir"
-wait_for "Enter your option?" || finish
-type_keys "1"
-press Enter
-wait_for "Answer ?" || finish
-type_keys "B"
-press Enter
-wait_for "Question # 2" || finish
-type_keys "A"
-press Enter
+answer "Enter your option?" "1"
+answer "Answer ?" "B"
+answer "Question # 2" "A"
 wait_for "Press Enter" || finish
 press Enter
 wait_for "Question # 3" || finish

@@ -6,9 +6,7 @@ empty=$(mktemp -d "$WORK/empty.XXXXXX")
 
 # Console for input and output: the message line, one line passed over, the prompt and the wait.
 start_pellora "$empty"
-wait_for "Enter your option?" || finish
-type_keys "1"
-press Enter
+answer "Enter your option?" "1"
 wait_for "Hit any key to return to system" || finish
 screen=$(screen_text)
 # The message goes over whatever the row held: a line end blanks nothing.
@@ -30,9 +28,7 @@ expect_eq "$(screen_text | grep -A1 "^Hit any key to return to system" | tail -1
 
 # Standard output redirected: the message line goes there, and there is no prompt and no wait.
 REDIRECT="> stop.out 2> stop.err" start_pellora "$empty"
-wait_for "Enter your option?" || finish
-type_keys "1"
-press Enter
+answer "Enter your option?" "1"
 expect_eq "$(wait_for_exit "$empty")" "1" "exit status with standard output redirected"
 grep -q "^File not found in module PELLORAB at address [a-z_]*\.cpp:[0-9]*"$'\r'"\$" "$empty/stop.out" ||
   fail "message line not in the redirected output: $(od -c "$empty/stop.out" | head -5)"

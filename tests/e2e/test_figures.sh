@@ -24,9 +24,7 @@ without=$(pool_dir)
 run_questions() {
   local dir=$1 n=1
   start_pellora "$dir"
-  wait_for "Enter your option?" || finish
-  type_keys "1"
-  press Enter
+  answer "Enter your option?" "1"
   for answer in B A C; do
     wait_for "T1A0$n" || finish
     wait_for "Answer ?" || finish

@@ -10,9 +10,7 @@ paste=$(seq 1 1600 | tr -d '\n' | head -c 5000)
 printf '%s' "$paste" > "$WORK/paste.txt"
 
 start_pellora "$dir"
-wait_for "Enter your option?" || finish
-type_keys "1"
-press Enter
+answer "Enter your option?" "1"
 wait_for "Answer ?" || finish
 tm load-buffer "$WORK/paste.txt"
 tm paste-buffer -t "$PANE"

@@ -23,12 +23,8 @@ hold_lock "$PELLORA_HISTORY"
 # Starts a practice run in $1 and answers the first question, which waits for the history.
 answer_first() {
   start_pellora "$1"
-  wait_for "Enter your option?" || finish
-  type_keys "1"
-  press Enter
-  wait_for "Answer ?" || finish
-  type_keys "B"
-  press Enter
+  answer "Enter your option?" "1"
+  answer "Answer ?" "B"
 }
 
 notice="Waiting for the answer history: another program holds it."

@@ -6,9 +6,7 @@ dir=$(sample_dir)
 groups=$(grep -c '^....\[' "$dir/tech.txt")
 
 start_pellora "$dir"
-wait_for "Enter your option?" || finish
-type_keys "2"
-press Enter
+answer "Enter your option?" "2"
 misses=0
 for ((n = 1; n <= groups; n++)); do
   wait_for_match "Question # $n\$" || finish
@@ -45,9 +43,7 @@ cp "$log" "$WORK/first-record"
 
 # A second run, ended by X at the first question: nothing answered, so no grade and no record.
 start_pellora "$dir"
-wait_for "Enter your option?" || finish
-type_keys "2"
-press Enter
+answer "Enter your option?" "2"
 wait_for_match "Question # 1\$" || finish
 type_keys "x"
 press Enter

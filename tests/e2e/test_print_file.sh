@@ -4,9 +4,7 @@ source "$(dirname "$0")/lib.sh"
 
 dir=$(sample_dir)
 start_pellora "$dir"
-wait_for "Enter your option?" || finish
-type_keys "3"
-press Enter
+answer "Enter your option?" "3"
 wait_for "Enter your option ?" || finish
 expect_eq "$(screen_row 10)" "$(printf '%26sOptions' '')" "print menu at column 27"
 expect_eq "$(cursor_position)" "16 46" "typing starts at column 47"
@@ -32,12 +30,8 @@ for ((group = 10; group < 60; group++)); do
     "a $long" "b $long" "c $long" "d $long"
 done > "$dir/tech.txt"
 start_pellora "$dir" "ulimit -f 8;"
-wait_for "Enter your option?" || finish
-type_keys "3"
-press Enter
-wait_for "Enter your option ?" || finish
-type_keys "3"
-press Enter
+answer "Enter your option?" "3"
+answer "Enter your option ?" "3"
 wait_for "Hit any key to return to system" || finish
 screen_has "Disk full in module PELLORAB at address " || fail "no 'Disk full' line: $(screen_text)"
 press q

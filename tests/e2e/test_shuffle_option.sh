@@ -18,12 +18,8 @@ done > "$dir/tech.txt"
 print_exam() {
   rm -f "$dir"/PQ*.TXT
   REDIRECT=$2 start_pellora "$dir" "$1"
-  wait_for "Enter your option?" || finish
-  type_keys "3"
-  press Enter
-  wait_for "Enter your option ?" || finish
-  type_keys "3"
-  press Enter
+  answer "Enter your option?" "3"
+  answer "Enter your option ?" "3"
   expect_eq "$(wait_for_exit "$dir")" "0" "exit status ($1 $2)"
   IN_ORDER=$(tr -d '\r' < "$dir"/PQ*.TXT | awk '
     /^T1A[0-9][0-9]$/ { id = $0 }

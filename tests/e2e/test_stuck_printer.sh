@@ -21,12 +21,8 @@ stuck_printer() {
 # Starts a print to LPT1 and waits until the message is on the screen.
 print_to_stuck_printer() {
   start_pellora "$1"
-  wait_for "Enter your option?" || finish
-  type_keys "3"
-  press Enter
-  wait_for "Enter your option ?" || finish
-  type_keys "1"
-  press Enter
+  answer "Enter your option?" "3"
+  answer "Enter your option ?" "1"
   wait_for "Printing Exam. Please wait...." || finish
 }
 

@@ -41,9 +41,7 @@ printf '%b\r\n' "T1A [    1] Group" "T1A01|B Caf\x82 \xc4\xc4 \x01?" "a" "b" "c"
 for case in "C|Cafe -- o?" "C.UTF-8|Café ── ☺?"; do
   start_pellora "$glyph_dir" env LC_ALL="${case%%|*}"
   tm pipe-pane -t "$PANE" -o "cat > '$glyph_dir/bytes'"
-  wait_for "Enter your option?" || finish
-  type_keys "1"
-  press Enter
+  answer "Enter your option?" "1"
   wait_for "Caf" || finish
   screen_text | grep -qF "${case#*|}" ||
     fail "LC_ALL=${case%%|*}: $(screen_text | grep -F Caf)"
