@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/utf8.h"
 #include "support/csi_sequence.h"
 
 namespace pellora::testing {
@@ -81,12 +82,10 @@ class ScreenModel {
     } else if (byte < 0x20 || byte == 0x7f) {
       faults.push_back("control byte " + std::to_string(byte));
     } else {
-      const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-      if (bytes.size() < length) return 0;
-      char32_t code = length == 1 ? byte : byte & (0x3f >> (length - 1));
-      for (std::size_t i = 1; i < length; ++i) code = code << 6 | (bytes[i] & 0x3f);
-      put(code);
-      return length;
+      if (bytes.size() < utf8SequenceLength(byte)) return 0;
+      const Utf8Char character = decodeUtf8(bytes);
+      put(character.codePoint);
+      return character.length;
     }
     return 1;
   }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "support/csi_sequence.h"
 #include "terminal/screen/screen.h"
 
@@ -166,7 +168,7 @@ class VtModel {
 
   std::size_t glyph(std::string_view bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = std::max<std::size_t>(utf8SequenceLength(lead), 1);
     const auto found = glyphs_.find(std::string(bytes.substr(i, length)));
     if (found == glyphs_.end()) {
       ADD_FAILURE() << "not a code page 437 glyph at " << i;
