@@ -112,4 +112,8 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
   return lines;
 }
 
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
 }  // namespace pellora::pooltool

@@ -2,6 +2,7 @@
 // How the study commands write to standard output: colour and block characters on a UTF-8
 // terminal, plain ASCII otherwise, and the width that text is wrapped to.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,8 @@ std::string coloured(std::string_view text, int sgr, const OutputStyle& style);
 
 // Words of `text` on lines of at most `width` characters; a word longer than that is split.
 std::vector<std::string> wrapWords(std::string_view text, int width);
+
+// `text` with blanks before it up to `width` characters, for a column of counts.
+std::string rightAligned(const std::string& text, std::size_t width);
 
 }  // namespace pellora::pooltool

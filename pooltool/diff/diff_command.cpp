@@ -69,10 +69,6 @@ void writeIds(std::ostream& out, const std::string& heading, const std::vector<s
   for (const std::string& line : wrapWords(all, kWidth - 2)) out << "  " << line << '\n';
 }
 
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 void writeSubelements(std::ostream& out, const PoolDiff& diff, const OutputStyle& style) {
   out << "\nSubelement";
   for (const char* name : {"added", "withdrawn", "moved", "reworded", "unchanged"}) {

@@ -16,6 +16,7 @@
 #include "pooltool/commands.h"
 #include "pooltool/exit_status.h"
 #include "pooltool/failure.h"
+#include "pooltool/output_style.h"
 #include "pooltool/pager.h"
 #include "pooltool/plural.h"
 #include "pooltool/study/pass_chance.h"
@@ -40,10 +41,6 @@ std::string fitted(const std::string& poolText, int room, const OutputStyle& sty
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
 std::string withHeading(const std::string& lead, const std::string& heading,
