@@ -1,13 +1,9 @@
 #include "terminal/keyboard/plain_text.h"
 
+#include "ground/characters.h"
+
 namespace pellora {
 namespace {
-
-std::string_view withoutBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void endOpenLine(ConsoleIo& io) {
   if (io.plainLineOpen) io.plainOut += '\n';
@@ -26,7 +22,7 @@ std::string plainTextOf(const ConsoleIo& io, std::string_view text) {
 
 void sayLine(ConsoleIo& io, std::string_view text) {
   endOpenLine(io);
-  io.plainOut += plainTextOf(io, withoutBlanks(text));
+  io.plainOut += plainTextOf(io, withoutBlanksAround(text));
   io.plainOut += '\n';
 }
 
