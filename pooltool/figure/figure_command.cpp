@@ -1,11 +1,11 @@
 // pellora-pool figure NAME [DIR]: one figure of the pool in DIR, as large as the terminal shows
 // it, or the line that names its file.
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
 #include "formats/figures.h"
+#include "ground/characters.h"
 #include "pool/figure_file.h"
 #include "pooltool/commands.h"
 #include "pooltool/exit_status.h"
@@ -17,7 +17,7 @@ namespace pellora::pooltool {
 int runFigure(const CommandRun& run) {
   std::string name = run.args.names.front();
   // Typed as the questions cite it, or in small letters.
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name) c = upperCase(c);
   if (!isFigureName(name)) {
     throw UsageFailure("'" + run.args.names.front() +
                        "' is no figure name (a letter, the subelement if any, a dash and a "
