@@ -15,8 +15,9 @@ constexpr std::size_t kAboutIndent = 10;
 const std::vector<Command> kCommands = {
     {"import",
      "import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT",
-     "turns an official question pool release, as published in PDF or as text, into\n"
-     "a pool file; --figures DIR writes the figures of a PDF release into DIR as PNG",
+     "turns an official question pool release, as published in PDF or as\n"
+     "text, into a pool file; --figures DIR writes the figures of a PDF\n"
+     "release into DIR as PNG",
      {{"--figures"}},
      2,
      2,
@@ -24,7 +25,8 @@ const std::vector<Command> kCommands = {
      runImport},
     {"check",
      "check POOL",
-     "checks a pool file against the layout rules and prints one line per problem",
+     "checks a pool file against the layout rules and prints one line per\n"
+     "problem",
      {},
      1,
      1,
@@ -32,17 +34,19 @@ const std::vector<Command> kCommands = {
      runCheck},
     {"diff",
      "diff [--json] OLD NEW",
-     "says which questions a pool (or release) NEW adds, withdraws, moves and\n"
-     "rewords against OLD, per subelement too; --json prints them as JSON",
+     "says which questions a pool (or release) NEW adds, withdraws, moves\n"
+     "and rewords against OLD, per subelement too; --json prints them as\n"
+     "JSON",
      {{"--json", false}},
      2,
      2,
      "diff takes two pools or releases",
      runDiff},
     {"progress",
-     "progress [--json] [--color=auto|always|never] [--log FILE] [DIR]",
-     "shows how the runs in the log went, what the answer history says of each\n"
-     "pool, and the chance to pass the next exam; --json prints the figures as JSON",
+     "progress [--json] [--color=WHEN] [--log FILE] [DIR]",
+     "shows how the runs in the log went, what the answer history says of\n"
+     "each pool, and the chance to pass the next exam; --json prints the\n"
+     "figures as JSON; --color=WHEN is auto, always or never, for the chart",
      {{"--log"}, {"--json", false}, {"--color"}},
      0,
      1,
@@ -50,7 +54,8 @@ const std::vector<Command> kCommands = {
      runProgress},
     {"review",
      "review [--runs N] [--log FILE] [DIR]",
-     "prints the questions missed in the last runs with their correct answers",
+     "prints the questions missed in the last runs with their correct\n"
+     "answers",
      {{"--runs"}, {"--log"}},
      0,
      1,
@@ -63,9 +68,9 @@ const std::vector<Command> kCommands = {
      "drill --due [--limit N] POOL OUTDIR\n"
      "drill --unseen [--limit N] POOL OUTDIR\n"
      "drill --changed POOL OUTDIR",
-     "writes a pool of chosen questions (by default those missed; --due those the\n"
-     "schedule has due, --unseen those never answered, --changed those whose text\n"
-     "changed since they were answered) to OUTDIR",
+     "writes a pool of chosen questions (by default those missed; --due\n"
+     "those the schedule has due, --unseen those never answered, --changed\n"
+     "those whose text changed since they were answered) to OUTDIR",
      {{"--runs"},
       {"--min"},
       {"--groups"},
@@ -81,8 +86,9 @@ const std::vector<Command> kCommands = {
      runDrill},
     {"figure",
      "figure NAME [DIR]",
-     "shows the picture of figure NAME (T-1) of the pool in DIR as large as the\n"
-     "terminal allows it (kitty graphics, sixel or text art), or names its file",
+     "shows the picture of figure NAME (T-1) of the pool in DIR as large as\n"
+     "the terminal allows it (kitty graphics, sixel or text art), or names\n"
+     "its file",
      {},
      1,
      2,

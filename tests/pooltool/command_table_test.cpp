@@ -36,6 +36,18 @@ TEST(CommandTable, HelpShowsEveryFormAndLineOfEveryCommand) {
   }
 }
 
+// Read in an 80-column terminal, a longer line would wrap in the middle of a word.
+TEST(CommandTable, EveryLineOfTheHelpFitsAnEightyColumnTerminal) {
+  std::vector<std::vector<std::string>> asked = {{"--help"}};
+  for (const Command& command : commands()) asked.push_back({std::string(command.name), "-h"});
+  for (const std::vector<std::string>& words : asked) {
+    std::istringstream lines{tool(words).out};
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LT(line.size(), 80u) << line;
+    }
+  }
+}
+
 TEST(CommandTable, HelpAfterACommandShowsThatCommandsForms) {
   for (const Command& command : commands()) {
     for (const std::vector<std::string>& words :
@@ -87,7 +99,7 @@ TEST(CommandTable, ACommandLineACommandCannotTakeIsSaidWithItsUsage) {
        "usage: pellora-pool import [--figures DIR] RELEASE.pdf|RELEASE.txt OUT\n"},
       {{"progress", "--runs", "2"},
        "pellora-pool: unknown option --runs\nusage: pellora-pool progress [--json] "
-       "[--color=auto|always|never] [--log FILE] [DIR]\n"},
+       "[--color=WHEN] [--log FILE] [DIR]\n"},
       {{"review", "--log"},
        "pellora-pool: --log needs a value\n"
        "usage: pellora-pool review [--runs N] [--log FILE] [DIR]\n"},
