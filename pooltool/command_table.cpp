@@ -135,7 +135,8 @@ std::string aboutOf(const Command& command) {
 std::string helpText() {
   std::string text;
   for (const Command& command : kCommands) text += usageOf(command, text.empty());
-  text += '\n';
+  // The two ways to ask the tool itself, as its manual page lists them.
+  text += "       pellora-pool [COMMAND] --help\n       pellora-pool --version\n\n";
   for (const Command& command : kCommands) text += aboutOf(command);
   return text;
 }

@@ -34,6 +34,10 @@ TEST(CommandTable, HelpShowsEveryFormAndLineOfEveryCommand) {
     lead.resize(10, ' ');
     EXPECT_TRUE(contains(help.out, "\n" + lead)) << command.name;
   }
+  EXPECT_TRUE(contains(help.out,
+                       "\n       pellora-pool [COMMAND] --help\n"
+                       "       pellora-pool --version\n\n"))
+      << help.out;
 }
 
 // Read in an 80-column terminal, a longer line would wrap in the middle of a word.
