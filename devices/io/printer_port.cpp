@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,10 @@ Channel openDevice(const std::string& path, const std::source_location& where) {
   // Not blocking: a pipe without a reader fails at the open instead of waiting, and a printer
   // that takes nothing is given up on after the timeout instead of holding the program for ever.
   FileDescriptor fd(openRetrying(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) raise(ErrorKind::DeviceUnavailable, where);
+  // The screen says "Device unavailable" as ever; standard error also says why the system refused
+  // (a mistyped path, a pipe nobody reads, no right to the device).
+  if (fd.get() < 0)
+    throw RunError{ErrorKind::DeviceUnavailable, where, "", 0, std::strerror(errno)};
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) raise(ErrorKind::DeviceUnavailable, where);
   // A file that exists stands in for a printer (a port named after a file, to keep the exam as
@@ -78,7 +82,7 @@ Channel openDevice(const std::string& path, const std::source_location& where) {
   // a mistyped device path must not leave a file among the devices.
   const bool file = S_ISREG(info.st_mode);
   if (!file && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    raise(ErrorKind::DeviceUnavailable, where);
+    throw RunError{ErrorKind::DeviceUnavailable, where, "", 0, "neither a device nor a file"};
   }
   if (file && ::ftruncate(fd.get(), 0) != 0) raise(ErrorKind::DeviceIoError, where);
   return Channel(ChannelMode::Write, true, std::move(fd));

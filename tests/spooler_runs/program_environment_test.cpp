@@ -154,8 +154,10 @@ TEST_P(MissingPort, IsNamedOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Ports, MissingPort,
     ::testing::Values(
+        // The device, and why the system refused it.
         MissingCase{"NoSuchDevice", "/nonexistent/lp9",
-                    "pellora: /nonexistent/lp9: Device unavailable\n"},
+                    "pellora: /nonexistent/lp9: Device unavailable: No such file or directory\n"},
+        MissingCase{"ADirectory", "/", "pellora: /: Device unavailable: Is a directory\n"},
         // The port, its queue, and why, in the spooler's own words where it gave them.
         MissingCase{"NoSuchQueue", "NoSuchQueue",
                     "pellora: LPT1 (queue NoSuchQueue): Device unavailable: The "
