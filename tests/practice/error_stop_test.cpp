@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devices/io/channels.h"
-#include "io/io_checks.h"
+#include "devices/io/io_checks.h"
 #include "support/memory_terminal.h"
 #include "support/program_run.h"
 #include "terminal/keyboard/console_io.h"

@@ -6,7 +6,7 @@
 
 #include "devices/io/channel.h"
 #include "devices/io/channels.h"
-#include "io/io_checks.h"
+#include "devices/io/io_checks.h"
 #include "support/program_run.h"
 
 namespace pellora {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "devices/io/channels.h"
+#include "devices/io/io_checks.h"
 #include "ground/print_items.h"
-#include "io/io_checks.h"
 #include "support/program_run.h"
 #include "support/replaced_calls.h"
 

@@ -1,4 +1,4 @@
-#include "spooler_runs/suite_spooler.h"
+#include "devices/spooler_runs/suite_spooler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "spooler_runs/private_spooler.h"
+#include "devices/spooler_runs/private_spooler.h"
 
 #include <cups/cups.h>
 #include <fcntl.h>

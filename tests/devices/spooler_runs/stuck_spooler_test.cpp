@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "devices/spooler/system_spooler.h"
-#include "spooler_runs/private_spooler.h"
-#include "spooler_runs/suite_spooler.h"
+#include "devices/spooler_runs/private_spooler.h"
+#include "devices/spooler_runs/suite_spooler.h"
 #include "support/grid_text.h"
 #include "support/program_run.h"
 

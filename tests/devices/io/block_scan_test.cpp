@@ -14,9 +14,9 @@
 
 #include "devices/io/channel.h"
 #include "devices/io/channels.h"
+#include "devices/io/io_checks.h"
 #include "formats/line_rules.h"
 #include "formats/pool_file.h"
-#include "io/io_checks.h"
 #include "support/program_run.h"
 
 namespace pellora {

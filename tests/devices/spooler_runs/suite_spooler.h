@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "spooler_runs/private_spooler.h"
+#include "devices/spooler_runs/private_spooler.h"
 
 namespace pellora::testing {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "spooler_runs/private_spooler.h"
-#include "spooler_runs/suite_spooler.h"
+#include "devices/spooler_runs/private_spooler.h"
+#include "devices/spooler_runs/suite_spooler.h"
 #include "support/program_run.h"
 #include "support/pty_program.h"
 
