@@ -28,9 +28,9 @@ namespace {
 // Where the import looks for the pictures a note shows; it copies none itself.
 constexpr std::string_view kWhereAnkiWantsPictures =
     "Anki wants them in the collection.media folder of your Anki profile (on Linux\n"
-    "~/.local/share/Anki2/User 1/collection.media, where \"User 1\" is the profile's name;\n"
-    "on macOS ~/Library/Application Support/Anki2/, on Windows %APPDATA%\\Anki2\\):\n"
-    "copy them there before you import the notes.\n";
+    "~/.local/share/Anki2/User 1/collection.media, where \"User 1\" is the\n"
+    "profile's name; on macOS ~/Library/Application Support/Anki2/, on Windows\n"
+    "%APPDATA%\\Anki2\\): copy them there before you import the notes.\n";
 
 // The file, with the directories it needs: "export --anki tech.txt anki/technician.txt" makes
 // anki/.

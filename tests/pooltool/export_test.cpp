@@ -154,6 +154,9 @@ TEST_F(AnkiExport, HeadersNotesFieldsTagsAndGuidsAsTheImportReadsThem) {
   EXPECT_TRUE(contains(result.out, "Wrote ")) << result.out;
   EXPECT_TRUE(contains(result.out, "T-1.png")) << result.out;
   EXPECT_TRUE(contains(result.out, "collection.media")) << result.out;
+  // Where Anki wants them is said in lines that an 80-column terminal shows whole.
+  std::istringstream said{result.out.substr(result.out.find("Anki wants"))};
+  for (std::string line; std::getline(said, line);) EXPECT_LT(line.size(), 80u) << line;
 }
 
 TEST_F(AnkiExport, TheDirectoriesOfTheOutputAreMade) {
