@@ -106,8 +106,9 @@ int runImport(const CommandRun& run) {
   if (figures) {
     const std::filesystem::path beside = figureFolder(pool);
     if (!writing.files.empty() && fullFoldedName(*figures) != fullFoldedName(beside)) {
-      run.out << "(pellora shows a question's figure from " << beside.string() << "/"
-              << "; move the files there to see them beside the questions)\n";
+      // The folder's name on a line of its own, so that the fixed words fit 80 columns.
+      run.out << "(pellora shows a question's figure from " << beside.string() << "/;\n"
+              << "move the files there to see them beside the questions)\n";
     }
   }
   // A figure asked for and not written is a finding: the pool is there, a picture is not.

@@ -174,8 +174,8 @@ std::string figureReport(const ImportReport& report, const FigureWriting& writin
   }
   if (writing.files.empty()) {
     out +=
-        "(pellora-pool import --figures DIR RELEASE.pdf OUT writes the figures of the PDF "
-        "release into DIR)\n";
+        "(pellora-pool import --figures DIR RELEASE.pdf OUT writes the figures of\n"
+        "the PDF release into DIR)\n";
   }
   return out;
 }

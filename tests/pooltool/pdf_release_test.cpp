@@ -199,6 +199,22 @@ TEST_F(PdfRelease, AnImageOfASingleColourIsRefused) {
       << tool.out;
 }
 
+TEST_F(PdfRelease, FiguresWrittenAwayFromThePoolSayWherePelloraLooks) {
+  if (!pdfPicturesBuiltIn()) GTEST_SKIP() << "built without the PDF library's pictures";
+  pellora::testing::TempDir dir;
+  dir.write("release.pdf", testing::fixture("figure_release.pdf"));
+  const testing::ToolOutput tool = testing::runToolOn(
+      {"import", "--figures", (dir.path() / "pictures").string(),
+       (dir.path() / "release.pdf").string(), (dir.path() / "tech.txt").string()});
+  EXPECT_EQ(tool.status, 0) << tool.err;
+  EXPECT_TRUE(dir.exists("pictures/T-1.png"));
+  EXPECT_TRUE(testing::contains(tool.out, "(pellora shows a question's figure from " +
+                                              (dir.path() / "figures").string() +
+                                              "/;\nmove the files there to see them beside "
+                                              "the questions)\n"))
+      << tool.out;
+}
+
 // A PDF of one page `side` points square that draws one line.
 std::string squarePage(int side) {
   const std::string content = "0 0 m 100 100 l S";
@@ -259,8 +275,9 @@ TEST(TextRelease, IsReadAsItStandsAndHasNoFigures) {
   EXPECT_FALSE(dir.exists("figures"));
   EXPECT_EQ(figureReport(report, {}),
             "Questions that cite a figure:\n  T1A01: figure T-2\n  T1A02: figure T-1\n"
-            "(pellora-pool import --figures DIR RELEASE.pdf OUT writes the figures of the PDF "
-            "release into DIR)\n");
+            // Two lines, so that an 80-column terminal shows each whole.
+            "(pellora-pool import --figures DIR RELEASE.pdf OUT writes the figures of\n"
+            "the PDF release into DIR)\n");
   EXPECT_EQ(figureTrouble(report, writing),
             "none of the 2 cited figures was written: figures are read from a PDF release only\n");
 }
