@@ -89,7 +89,6 @@ int answer(std::string_view text) {
   return 1;
 }
 
-// Without cursor addressing nothing of the screen could be drawn: say so instead of drawing.
 // The Linux console shows neither kitty graphics nor sixel, and would print the kitty query as
 // text: it is not asked.
 bool mayShowPictures() {
