@@ -75,6 +75,14 @@ class ChannelRead : public ::testing::Test {
   TempDir dir;
   ScopedChdir inDir{dir.path()};
   ChannelTable table{{"", ""}};
+
+  // The first line of the file the program opens for `name`, the channel closed again.
+  std::string firstLineOf(const char* name) {
+    openChannel(table, name, kPoolChannel, ChannelMode::Read);
+    std::string line = readLine(table, kPoolChannel);
+    closeChannel(table, kPoolChannel);
+    return line;
+  }
 };
 
 TEST_F(ChannelRead, LinesFromFixtures) {
@@ -162,11 +170,7 @@ TEST_F(ChannelRead, NameFoundRegardlessOfCase) {
                                                        {"Tech.Txt", "lower"},
                                                        {"GENERAL.txt", "mixed"},
                                                        {"general.TXT", "mixed"}};
-  for (auto [name, line] : cases) {
-    openChannel(table, name, kPoolChannel, ChannelMode::Read);
-    EXPECT_EQ(readLine(table, kPoolChannel), line) << name;
-    closeChannel(table, kPoolChannel);
-  }
+  for (auto [name, line] : cases) EXPECT_EQ(firstLineOf(name), line) << name;
 }
 
 TEST_F(ChannelRead, ExactMatchComesFirst) {
@@ -175,11 +179,7 @@ TEST_F(ChannelRead, ExactMatchComesFirst) {
   dir.write("Tech.txt", "mixed\r\n");
   const std::pair<const char*, const char*> cases[] = {
       {"tech.txt", "lower"}, {"Tech.txt", "mixed"}, {"tECH.TXT", "upper"}};
-  for (auto [name, line] : cases) {
-    openChannel(table, name, kPoolChannel, ChannelMode::Read);
-    EXPECT_EQ(readLine(table, kPoolChannel), line) << name;
-    closeChannel(table, kPoolChannel);
-  }
+  for (auto [name, line] : cases) EXPECT_EQ(firstLineOf(name), line) << name;
 }
 
 TEST_F(ChannelRead, OtherCaseMatchesTakeTheFirstInSortedOrder) {
