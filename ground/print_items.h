@@ -3,9 +3,30 @@
 
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string_view>
 
 namespace pellora {
+
+inline constexpr int kUnlimitedWidth = 255;
+
+// What follows a print item.
+enum class Separator { Semicolon, Comma, EndOfStatement };
+
+// A print item laid out before it is written: the advance to its column, if it has one, then the
+// item and what its separator writes. Its text is a view: what it shows outlives the writing.
+struct PrintItem {
+  std::string_view text;
+  Separator separator = Separator::EndOfStatement;
+  std::int16_t column = 0;     // from 1; 0 writes the item where the line stands
+  std::source_location where;  // the statement that laid it out, where a failed write is reported
+};
+
+// An item that ends its statement, from `column` (0: where the line stands).
+inline PrintItem lineItem(std::string_view text, std::int16_t column = 0,
+                          std::source_location where = std::source_location::current()) {
+  return {text, Separator::EndOfStatement, column, where};
+}
 
 // What print items are written to. The screen is one sink, every channel open for writing another.
 // Each write carries the place of the statement that wrote, where a failing write (a full disk, a
@@ -35,6 +56,10 @@ class PrintSink {
   void writeBlanks(int count, std::source_location where = std::source_location::current()) {
     if (count > 0) putBlanks(count, where);
   }
+  // The items in order, as advanceToColumn and printString would write them one by one.
+  void writeItems(std::span<const PrintItem> items) {
+    if (!items.empty()) putItems(items);
+  }
 
  protected:
   virtual void putByte(std::uint8_t code, const std::source_location& where) = 0;
@@ -48,12 +73,9 @@ class PrintSink {
   virtual void putItemLine(std::string_view text, const std::source_location& where);
   // Runs of blanks through putBytes unless the sink takes blanks its own way.
   virtual void putBlanks(int count, const std::source_location& where);
+  // One item at a time unless the sink takes a run of them its own way.
+  virtual void putItems(std::span<const PrintItem> items);
 };
-
-inline constexpr int kUnlimitedWidth = 255;
-
-// What follows a print item.
-enum class Separator { Semicolon, Comma, EndOfStatement };
 
 void printString(PrintSink& sink, std::string_view text, Separator separator,
                  std::source_location where = std::source_location::current());

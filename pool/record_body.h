@@ -1,7 +1,9 @@
 #pragma once
 // A question record as the question screen and the printed exam both lay it out.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "ground/print_items.h"
 #include "pool/answer_order.h"
@@ -9,14 +11,21 @@
 
 namespace pellora {
 
+// The print items of records laid out, and the answers as shown that they are cut from. Kept from
+// record to record, a printed exam takes no new room for every question.
+struct RecordLayout {
+  std::vector<PrintItem> items;
+  std::array<std::string, kAnswersPerQuestion> shown;  // "A) " to "D) " and the answer's text
+};
+
 // The question text wrapped, an empty line, then each answer as "A) " to "D) " and its text
-// wrapped, each followed by an empty line, and one more empty line to close the record. The
-// answers stand in `order`: the pool's unless they are shuffled.
+// wrapped, each followed by an empty line, and one more empty line to close the record; appended
+// to `layout.items` as views of `record` and `layout.shown`. The answers stand in `order`: the
+// pool's unless they are shuffled.
+void layOutRecordBody(const QuestionRecord& record, RecordLayout& layout,
+                      const AnswerOrder& order = kPoolOrder);
+// The same, written to `sink`.
 void writeRecordBody(const QuestionRecord& record, PrintSink& sink,
-                     const AnswerOrder& order = kPoolOrder);
-// The same, with `shown` as the room for each answer as shown: a printed exam keeps it from
-// record to record rather than take new room for every question.
-void writeRecordBody(const QuestionRecord& record, PrintSink& sink, std::string& shown,
                      const AnswerOrder& order = kPoolOrder);
 
 }  // namespace pellora

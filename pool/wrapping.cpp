@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace pellora {
@@ -35,42 +34,35 @@ std::string_view positions(std::string_view text, std::size_t from, std::size_t 
   return text.substr(from - 1, to - from + 1);
 }
 
-// A failed write is reported where the line was asked for.
-void writeLine(PrintSink& sink, std::string_view text,
-               std::source_location where = std::source_location::current()) {
-  printString(sink, text, Separator::EndOfStatement, where);
-}
-
 // The lines after the first, each cut from the remainder of the one before by the break search
 // from `windowStart` and written from `column`, until the remainder is used up. `end` is where
 // the first line ended; a remainder count of exactly 0 still gives one (empty) line.
-void writeLaterLines(std::string_view rest, std::size_t end, std::size_t windowStart,
-                     std::int16_t column, PrintSink& sink) {
+void layOutLaterLines(std::string_view rest, std::size_t end, std::size_t windowStart,
+                      std::int16_t column, std::vector<PrintItem>& items) {
   while (end <= rest.size()) {
     rest = rest.substr(end);
     end = windowStart + breakOffset(rest, windowStart);
-    advanceToColumn(sink, column);
-    writeLine(sink, positions(rest, 1, end));
+    items.push_back(lineItem(positions(rest, 1, end), column));
   }
 }
 
 }  // namespace
 
-// A text is written whole: the later lines go on by one rule until the text is used up.
-void wrapQuestionText(std::string_view line, PrintSink& sink) {
+// A text is laid out whole: the later lines go on by one rule until the text is used up.
+void layOutQuestionText(std::string_view line, std::vector<PrintItem>& items) {
   if (line.size() <= kQuestionLengthLimit) {
-    writeLine(sink, positions(line, kQuestionFirstLineStart, line.size()));
+    items.push_back(lineItem(positions(line, kQuestionFirstLineStart, line.size())));
     return;
   }
   const std::size_t end = kQuestionFirstWindowStart + breakOffset(line, kQuestionFirstWindowStart);
-  writeLine(sink, positions(line, kQuestionFirstLineStart, end));
-  writeLaterLines(line, end, kQuestionContinuationWindowStart, kQuestionContinuationColumn, sink);
+  items.push_back(lineItem(positions(line, kQuestionFirstLineStart, end)));
+  layOutLaterLines(line, end, kQuestionContinuationWindowStart, kQuestionContinuationColumn, items);
 }
 
-void wrapAnswerText(std::string_view line, PrintSink& sink) {
+void layOutAnswerText(std::string_view line, std::vector<PrintItem>& items) {
   const std::size_t end = kAnswerWindowStart + breakOffset(line, kAnswerWindowStart);
-  writeLine(sink, positions(line, 1, end));
-  writeLaterLines(line, end, kAnswerWindowStart, kAnswerContinuationColumn, sink);
+  items.push_back(lineItem(positions(line, 1, end)));
+  layOutLaterLines(line, end, kAnswerWindowStart, kAnswerContinuationColumn, items);
 }
 
 }  // namespace pellora

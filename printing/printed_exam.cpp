@@ -41,7 +41,7 @@ struct PrintedExam {
   // gathered only for an exam channel that prints pictures after the text (the print spooler).
   bool gathersFigures = false;
   std::vector<std::string> figures;
-  std::string shownAnswer;  // room for the answers as printed, kept from record to record
+  RecordLayout layout;  // room for the lines of a question as printed, kept from record to record
 };
 
 void noteFigures(PrintedExam& exam, const QuestionRecord& record) {
@@ -110,8 +110,11 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
   exam.key.add(id, shownLetter(order, keyLetter(record.questionLine)));
   if (exam.gathersFigures) noteFigures(exam, record);
 
-  printString(sink, id, Separator::EndOfStatement);
-  writeRecordBody(record, sink, exam.shownAnswer, order);
+  // The whole question goes to the channel at once.
+  exam.layout.items.clear();
+  exam.layout.items.push_back(lineItem(id));
+  layOutRecordBody(record, exam.layout, order);
+  sink.writeItems(exam.layout.items);
 }
 
 // The drawn records wait in a batch and are printed together. Between two reads of the pool the
@@ -146,9 +149,12 @@ void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   printString(sink, "Answer key", Separator::EndOfStatement);
   writeEmptyLine(sink);
   exam.key.forEach([&sink](std::string_view id, std::string_view keyLetter) {
-    printString(sink, id, Separator::Comma);
-    printString(sink, " - ", Separator::Comma);
-    printString(sink, keyLetter, Separator::EndOfStatement);
+    const PrintItem line[] = {
+        {id, Separator::Comma, 0, std::source_location::current()},
+        {" - ", Separator::Comma, 0, std::source_location::current()},
+        {keyLetter, Separator::EndOfStatement, 0, std::source_location::current()},
+    };
+    sink.writeItems(line);
   });
   if (pages) writeFormFeedLine(sink);
 }

@@ -13,6 +13,7 @@
 #include "devices/io/channel_names.h"
 #include "devices/io/file_errors.h"
 #include "devices/system/file_names.h"
+#include "ground/print_rules.h"
 
 namespace pellora {
 namespace {
@@ -164,6 +165,34 @@ Channel& ChannelSink::channel(const std::source_location& where) const {
   return openedChannel(table_, number_, where);
 }
 
+// What a disk channel is written with, found once for a run of writes: what fits in what is left
+// of its buffer is set there at once; the rest goes on to the next block, and a failed write-out
+// is reported at the statement that wrote.
+class ChannelSink::DiskWriter {
+ public:
+  DiskWriter(ChannelSink& sink, Channel& target) : sink_(sink), target_(target) {}
+  std::uint8_t column() const { return target_.column; }
+  static constexpr int lineWidth() { return kUnlimitedWidth; }
+  void writeBytes(std::string_view bytes, const std::source_location& where) {
+    if (std::optional<FileFailure> failed = collect(target_, bytes)) {
+      sink_.failWriting(target_, *failed, where);
+    }
+  }
+  void endLine(const std::source_location& where) { writeBytes(kLineEnd, where); }
+  // A disk file has no line width: every item fits, and most end a line.
+  void writeItemLine(std::string_view text, const std::source_location& where) {
+    if (!collectLineInBuffer(target_, text)) sink_.putLineApart(target_, text, where);
+  }
+  void writeBlanks(int count, const std::source_location& where) {
+    if (count > 0 && !collectBlanksInBuffer(target_, count))
+      sink_.PrintSink::putBlanks(count, where);
+  }
+
+ private:
+  ChannelSink& sink_;
+  Channel& target_;
+};
+
 void ChannelSink::putByte(std::uint8_t code, const std::source_location& where) {
   const char byte = static_cast<char>(code);
   putBytes(std::string_view(&byte, 1), where);
@@ -171,42 +200,53 @@ void ChannelSink::putByte(std::uint8_t code, const std::source_location& where) 
 
 // A disk file takes the bytes in runs that fill its buffer; a printer port gets them one at a
 // time.
-// Every item of an exam passes here: the printer port and a failed write-out are dealt with
-// apart, so that the common case, bytes collected in the buffer, stays small.
 void ChannelSink::putBytes(std::string_view bytes, const std::source_location& where) {
   Channel& target = channel(where);
   if (target.isPort) {
     sendBytesToPort(target, bytes, where);
     return;
   }
-  if (std::optional<FileFailure> failed = collect(target, bytes)) {
-    failWriting(target, *failed, where);
-  }
+  DiskWriter(*this, target).writeBytes(bytes, where);
 }
 
-// Most items of an exam end a line: the text and its line end go into the buffer together. The
-// common case, a line that fits in what is left of the buffer of a disk file, is kept small.
 void ChannelSink::putLine(std::string_view bytes, const std::source_location& where) {
   Channel& target = channel(where);
-  if (!target.isPort && collectLineInBuffer(target, bytes)) return;
-  putLineApart(target, bytes, where);
+  if (target.isPort) {
+    putLineApart(target, bytes, where);
+    return;
+  }
+  DiskWriter(*this, target).writeItemLine(bytes, where);
 }
 
-// A port lays items out by the fit rule of its line width; a disk file has no line width, so
-// every item fits and goes straight to putLine.
+// A port lays items out by the fit rule of its line width; a disk file has none.
 void ChannelSink::putItemLine(std::string_view text, const std::source_location& where) {
-  if (channel(where).isPort) {
+  Channel& target = channel(where);
+  if (target.isPort) {
     PrintSink::putItemLine(text, where);
     return;
   }
-  putLine(text, where);
+  DiskWriter(*this, target).writeItemLine(text, where);
 }
 
-// Blanks that fit in what is left of the buffer of a disk file are set there at once.
 void ChannelSink::putBlanks(int count, const std::source_location& where) {
   Channel& target = channel(where);
-  if (!target.isPort && collectBlanksInBuffer(target, count)) return;
-  PrintSink::putBlanks(count, where);
+  if (target.isPort) {
+    PrintSink::putBlanks(count, where);
+    return;
+  }
+  DiskWriter(*this, target).writeBlanks(count, where);
+}
+
+// Every line of a printed exam passes here, a record at a time: on a disk file the rules of the
+// items run on its channel at once, without a look-up or a virtual call per item.
+void ChannelSink::putItems(std::span<const PrintItem> items) {
+  Channel& target = channel(items.front().where);
+  if (target.isPort) {
+    PrintSink::putItems(items);
+    return;
+  }
+  DiskWriter writer(*this, target);
+  item_rules::printItems(writer, items);
 }
 
 void ChannelSink::putLineApart(Channel& target, std::string_view bytes,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,7 +110,10 @@ class ChannelSink final : public PrintSink {
   void putLine(std::string_view bytes, const std::source_location& where) override;
   void putItemLine(std::string_view text, const std::source_location& where) override;
   void putBlanks(int count, const std::source_location& where) override;
+  // A disk file takes a run of items with its channel found once, at the first item.
+  void putItems(std::span<const PrintItem> items) override;
   Channel& channel(const std::source_location& where) const;
+  class DiskWriter;
   [[gnu::noinline]] void putLineApart(Channel& target, std::string_view bytes,
                                       const std::source_location& where);
   [[gnu::noinline]] void sendBytesToPort(Channel& target, std::string_view bytes,

@@ -59,13 +59,22 @@ void checkPieces(std::string_view line, const std::vector<std::string>& pieces, 
   require(joined == text, "the pieces are the whole text in order, nothing added or lost");
 }
 
+// The text laid out by `layOut`, written to a sink as wide as a disk file.
+RecordingSink written(std::string_view line,
+                      void (*layOut)(std::string_view, std::vector<pellora::PrintItem>&)) {
+  std::vector<pellora::PrintItem> items;
+  layOut(line, items);
+  RecordingSink sink;
+  sink.writeItems(items);
+  return sink;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
 
-  RecordingSink question;
-  pellora::wrapQuestionText(line, question);
+  const RecordingSink question = written(line, pellora::layOutQuestionText);
   const std::vector<std::string> questionPieces = piecesOf(question, kQuestion);
   checkPieces(line, questionPieces, kQuestion);
   require(questionPieces[0].size() <= 93, "a first question line holds at most 93 characters");
@@ -74,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (line.size() <= 70) require(questionPieces.size() == 1, "a short question is one line");
 
-  RecordingSink answer;
-  pellora::wrapAnswerText(line, answer);
+  const RecordingSink answer = written(line, pellora::layOutAnswerText);
   const std::vector<std::string> answerPieces = piecesOf(answer, kAnswer);
   checkPieces(line, answerPieces, kAnswer);
   for (const std::string& piece : answerPieces) {

@@ -110,11 +110,13 @@ std::vector<WrapCase> cases() {
 }
 
 void wrap(Kind kind, const std::string& line, PrintSink& sink) {
+  std::vector<PrintItem> items;
   if (kind == Kind::Question) {
-    wrapQuestionText(line, sink);
+    layOutQuestionText(line, items);
   } else {
-    wrapAnswerText(line, sink);
+    layOutAnswerText(line, items);
   }
+  sink.writeItems(items);
 }
 
 TEST(Wrapping, OnASinkWithoutLimit) {

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <source_location>
 #include <string>
+#include <vector>
 
 #include "devices/io/channels.h"
 #include "devices/io/io_checks.h"
@@ -240,6 +242,97 @@ TEST_F(ChannelWrite, LongItemStaysOnTheLineOfADiskFile) {
   printString(sink, item, Separator::EndOfStatement);
   closeChannel(table, kExamChannel);
   EXPECT_EQ(dir.read("LONG.TXT"), item + "\r\n   " + item + "\r\n");
+}
+
+// Print items as any sink takes them one byte at a time: the rules of the items run on it with
+// nothing of the channel's own, the reference for a channel that takes a run of items at once.
+class OneByteAtATime final : public PrintSink {
+ public:
+  explicit OneByteAtATime(ChannelSink channel) : channel_(channel) {}
+  std::uint8_t column() const override { return channel_.column(); }
+  int lineWidth() const override { return channel_.lineWidth(); }
+
+ private:
+  void putByte(std::uint8_t code, const std::source_location& where) override {
+    channel_.writeByte(code, where);
+  }
+  void putLineEnd(const std::source_location& where) override {
+    for (const char byte : kLineEnd) putByte(static_cast<std::uint8_t>(byte), where);
+  }
+  ChannelSink channel_;
+};
+
+PrintItem item(std::string_view text, Separator separator, std::int16_t column = 0,
+               std::source_location where = std::source_location::current()) {
+  return {text, separator, column, where};
+}
+
+// A run of items on a disk file comes out as the items one by one, byte by byte, wherever the
+// block edges fall: the same bytes and block write-outs, the same column after each run.
+TEST_F(ChannelWrite, RunsOfItemsWriteAsItemByItem) {
+  constexpr auto kLine = Separator::EndOfStatement;
+  const std::string wide(600, 'w');
+  const std::string textPiece(70, 't');
+  const std::vector<std::vector<PrintItem>> runs{
+      {item("T1A01", kLine), item(textPiece, kLine), item("", kLine), item("A) yes", kLine),
+       item(textPiece, kLine, 4), item("", kLine), item("", kLine)},
+      {item("T1A01", Separator::Comma), item(" - ", Separator::Comma), item("B", kLine)},
+      {item("T1A02", Separator::Comma), item(" - ", Separator::Comma), item("", kLine)},
+      {item("ab", Separator::Semicolon), item("cd", Separator::Comma, 3), item("e", kLine, 300)},
+      {item("a\rb\x01"
+            "c",
+            Separator::Comma),
+       item("\n", Separator::Semicolon), item("", kLine, 2)},
+      {item(wide, Separator::Comma), item(wide, Separator::Semicolon, 100), item(wide, kLine)},
+      {item(textPiece, Separator::Semicolon), item("x", kLine, 4), item("\x0c", kLine)},
+  };
+  for (std::size_t shift = 0; shift < 512; ++shift) {
+    SCOPED_TRACE(shift);
+    openChannel(table, "RUNS.TXT", kExamChannel, ChannelMode::Write);
+    openChannel(table, "ITEMS.TXT", kPoolChannel, ChannelMode::Write);
+    ChannelSink runsSink = channelSink(table, kExamChannel);
+    OneByteAtATime itemsSink(channelSink(table, kPoolChannel));
+    const std::string before(shift, '.');
+    runsSink.writeBytes(before);
+    itemsSink.writeBytes(before);
+    for (const std::vector<PrintItem>& run : runs) {
+      runsSink.writeItems(run);
+      for (const PrintItem& each : run) {
+        if (each.column != 0) advanceToColumn(itemsSink, each.column);
+        printString(itemsSink, each.text, each.separator);
+      }
+      ASSERT_EQ(runsSink.column(), itemsSink.column());
+      ASSERT_EQ(dir.read("RUNS.TXT"), dir.read("ITEMS.TXT"));
+    }
+    closeAllChannels(table);
+    ASSERT_EQ(dir.read("RUNS.TXT"), dir.read("ITEMS.TXT"));
+  }
+}
+
+// A write-out that fails within a run of items names the statement of the item that wrote it.
+TEST_F(ChannelWrite, AFailedWriteInARunOfItemsNamesTheStatementOfItsItem) {
+  const std::string line(100, 'l');
+  std::vector<PrintItem> run;
+  run.push_back(item(line, Separator::EndOfStatement));
+  run.push_back(item(line, Separator::EndOfStatement, 4));
+  run.push_back(item(line, Separator::Comma));
+  for (std::size_t failing = 0; failing < run.size(); ++failing) {
+    openChannel(table, "FAIL.TXT", kExamChannel, ChannelMode::Write);
+    ChannelSink sink = channelSink(table, kExamChannel);
+    // The failing item is the one whose bytes reach the end of the first block.
+    sink.writeBytes(std::string(512 - 102 * failing - 50, '.'));
+    RawCalls calls = systemCalls();
+    calls.write = testing::scripted(calls.write, {failWith(EIO)});
+    const testing::ReplacedCalls replaced(calls);
+    try {
+      sink.writeItems(run);
+      ADD_FAILURE() << "no failure, item " << failing;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.kind, ErrorKind::DeviceIoError);
+      EXPECT_EQ(error.where.line(), run[failing].where.line()) << failing;
+    }
+    raisedBy([&] { closeChannel(table, kExamChannel); });
+  }
 }
 
 TEST_F(ChannelWrite, SameNumberOrSameFileIsAlreadyOpen) {
