@@ -3,7 +3,7 @@
 namespace pellora {
 
 void readAnswers(PoolLineSource& source, QuestionRecord& record) {
-  for (std::string& answer : record.answers) source.readInto(answer);
+  source.readLinesInto(record.answers);
 }
 
 }  // namespace pellora

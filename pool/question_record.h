@@ -3,6 +3,7 @@
 // function wherever pool records are read (the question screen, the printed exam, the pool tool).
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "formats/pool_file.h"
@@ -16,6 +17,10 @@ class PoolLineSource {
   virtual bool atEnd() = 0;
   // The next line without its line end.
   virtual void readInto(std::string& line) = 0;
+  // The next lines, one into each of `lines`.
+  virtual void readLinesInto(std::span<std::string> lines) {
+    for (std::string& line : lines) readInto(line);
+  }
   // Passes over `count` lines.
   virtual void skipLines(int count) = 0;
   // Passes over lines up to the first that passes `test`, and reads that one into `line`; false,

@@ -3,6 +3,7 @@
 // exam.
 
 #include <source_location>
+#include <span>
 #include <string>
 
 #include "devices/io/channels.h"
@@ -18,6 +19,9 @@ class ChannelLineSource final : public PoolLineSource {
       : table_(table), number_(number), where_(where) {}
   bool atEnd() override { return atEndOfFile(table_, number_, where_); }
   void readInto(std::string& line) override { readLineInto(table_, number_, line, where_); }
+  void readLinesInto(std::span<std::string> lines) override {
+    pellora::readLinesInto(table_, number_, lines, where_);
+  }
   // Lines passed over inside the channel's buffer, without a call for each.
   void skipLines(int count) override { pellora::skipLines(table_, number_, count, where_); }
   bool readLineThat(LineStartTest test, std::string& line) override {

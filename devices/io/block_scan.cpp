@@ -141,14 +141,6 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
 }
 #endif
 
-// The first listed line end at or after `next`; the count of the list when none is.
-std::size_t pairedLineFromNext(Channel& channel) {
-  std::size_t line = channel.pairedCursor;
-  while (line < channel.pairedLines && channel.pairedLineEnds[line] < channel.next) ++line;
-  channel.pairedCursor = line;
-  return line;
-}
-
 }  // namespace
 
 ControlScan bestControlScan() {
@@ -177,16 +169,6 @@ void markControls(Channel& channel, ControlScan scan) {
   PairBits pairs;
   markNarrow(channel, pairs);
   listPairedLines(channel, pairs);
-}
-
-std::optional<std::size_t> takeListedLine(Channel& channel) {
-  if (channel.endOfData) return std::nullopt;
-  const std::size_t line = pairedLineFromNext(channel);
-  if (line == channel.pairedLines) return std::nullopt;
-  const std::size_t end = channel.pairedLineEnds[line];
-  channel.next = end + kLineEnd.size();
-  channel.pairedCursor = line + 1;
-  return end;
 }
 
 int passOverPairedLines(Channel& channel, int most) {

@@ -323,6 +323,14 @@ void readLineInto(ChannelTable& table, int number, std::string& out, std::source
   naming(channel.name, [&] { readLineOf(channel, table.screen, out, where); });
 }
 
+void readLinesInto(ChannelTable& table, int number, std::span<std::string> out,
+                   std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] {
+    for (std::string& line : out) readLineOf(channel, table.screen, line, where);
+  });
+}
+
 std::string readLine(ChannelTable& table, int number, std::source_location where) {
   std::string text;
   readLineInto(table, number, text, where);

@@ -135,6 +135,9 @@ std::string readLine(ChannelTable& table, int number,
 // The same line read into `out`, whose room is kept for the next line.
 void readLineInto(ChannelTable& table, int number, std::string& out,
                   std::source_location where = std::source_location::current());
+// The next lines, one into each of `out`: a record's lines in one call.
+void readLinesInto(ChannelTable& table, int number, std::span<std::string> out,
+                   std::source_location where = std::source_location::current());
 // Passes over the next `count` lines as the line read would take them, without keeping their
 // text.
 void skipLines(ChannelTable& table, int number, int count,
