@@ -19,8 +19,10 @@ namespace {
 constexpr auto kEndOfDataMark = static_cast<std::uint8_t>(kEndOfData);
 constexpr off_t kEndMarkSearch = 128;  // how far back from the end Append looks for it
 
-// The next block of the file, once every byte read ahead has been delivered.
-void readBlock(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+// The next block of the file, once every byte read ahead has been delivered. Inlined into each
+// loop that takes blocks, like the read itself (readRetrying).
+[[gnu::always_inline]] inline void readBlock(Channel& channel, ScreenUpdate& screen,
+                                             const std::source_location& where) {
   screen.during();
   const ssize_t got = readRetrying(channel.fd.get(), channel.buffer.data(), kBlockSize);
   if (got < 0) raiseFor(FileOperation::Read, errno, where);
@@ -29,8 +31,8 @@ void readBlock(Channel& channel, ScreenUpdate& screen, const std::source_locatio
   markControls(channel, bestControlScan());
 }
 
-std::optional<std::uint8_t> peekByteAtBlockEnd(Channel& channel, ScreenUpdate& screen,
-                                               const std::source_location& where) {
+[[gnu::always_inline]] inline std::optional<std::uint8_t> peekByteAtBlockEnd(
+    Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
   if (channel.endOfData) return std::nullopt;
   if (channel.next == channel.filled) readBlock(channel, screen, where);
   if (channel.filled == 0 || channel.buffer[channel.next] == kEndOfDataMark) {

@@ -94,14 +94,6 @@ RawCalls*& replacedCalls() {
   return replaced;
 }
 
-ssize_t readRetrying(int fd, void* into, std::size_t size) {
-  ssize_t got;
-  do {
-    got = rawCall<&RawCalls::read>(::read, fd, into, size);
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
-
 ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset) {
   std::size_t got = 0;
   while (got < size) {

@@ -40,8 +40,18 @@ RawCalls*& replacedCalls();
 // nothing about why.
 inline constexpr int kNothingTaken = -1;
 
-// Read, retried when a signal interrupts it: the byte count, or -1 with errno set.
-ssize_t readRetrying(int fd, void* into, std::size_t size);
+// Read, retried when a signal interrupts it: the byte count, or -1 with errno set. Inline, so that
+// a pool's block is read at the depth of the loop that takes it: the processor does not foresee a
+// return from a frame that was open across a system call, and each such frame costs on every
+// block.
+inline ssize_t readRetrying(int fd, void* into, std::size_t size) {
+  ssize_t got;
+  do {
+    const RawCalls* replaced = replacedCalls();
+    got = replaced != nullptr ? replaced->read(fd, into, size) : ::read(fd, into, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
 // Reads at `offset` until `size` bytes or the end of the file: the byte count, or -1 with errno.
 ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset);
 // Writes every byte, through interruptions and short writes; a descriptor that is not blocking is
