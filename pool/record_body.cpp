@@ -1,10 +1,19 @@
 #include "pool/record_body.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "pool/wrapping.h"
 
 namespace pellora {
+namespace {
+
+// What each answer is shown after: its letter and ") ".
+constexpr std::string_view kLetterLeads = "A) B) C) D) ";
+constexpr std::size_t kLeadLength = 3;
+static_assert(kLetterLeads.size() == kAnswersPerQuestion * kLeadLength);
+
+}  // namespace
 
 void layOutRecordBody(const QuestionRecord& record, RecordLayout& layout,
                       const AnswerOrder& order) {
@@ -14,7 +23,7 @@ void layOutRecordBody(const QuestionRecord& record, RecordLayout& layout,
   for (std::size_t answer = 0; answer < record.answers.size(); ++answer) {
     // The pool holds only the answer's text; the letter and ") " are added here.
     std::string& shown = layout.shown[answer];
-    shown.assign({static_cast<char>('A' + answer), ')', ' '});
+    shown.assign(kLetterLeads.substr(answer * kLeadLength, kLeadLength));
     shown += record.answers[order[answer]];
     layOutAnswerText(shown, items);
     items.push_back(lineItem(""));

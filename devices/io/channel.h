@@ -232,15 +232,21 @@ bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, 
 // Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
 // What the file system took stays in the file.
 std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes);
-// The same; inline for the common case of bytes that fit in the buffer.
-inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;  // an empty item may have no bytes at all to copy
-  if (bytes.size() > kBlockSize - channel.filled) return collectAcrossBlocks(channel, bytes);
+// `bytes`, when they fit in what is left of the buffer; false, and nothing collected, when they
+// do not.
+inline bool collectInBuffer(Channel& channel, std::string_view bytes) {
+  if (bytes.size() > kBlockSize - channel.filled) return false;
+  if (bytes.empty()) return true;  // an empty item may have no bytes at all to copy
   char* const start = reinterpret_cast<char*>(channel.buffer.data() + channel.filled);
   std::memcpy(start, bytes.data(), bytes.size());
   channel.filled += bytes.size();
   countColumn(channel, {start, bytes.size()});
-  return std::nullopt;
+  return true;
+}
+// The same as collectAcrossBlocks; inline for the common case of bytes that fit in the buffer.
+inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
+  if (collectInBuffer(channel, bytes)) return std::nullopt;
+  return collectAcrossBlocks(channel, bytes);
 }
 // `text` and then the line end in one copy, when both fit in what is left of the buffer; false,
 // and nothing collected, when they do not.

@@ -174,9 +174,7 @@ class ChannelSink::DiskWriter {
   std::uint8_t column() const { return target_.column; }
   static constexpr int lineWidth() { return kUnlimitedWidth; }
   void writeBytes(std::string_view bytes, const std::source_location& where) {
-    if (std::optional<FileFailure> failed = collect(target_, bytes)) {
-      sink_.failWriting(target_, *failed, where);
-    }
+    if (!collectInBuffer(target_, bytes)) sink_.putBytesApart(target_, bytes, where);
   }
   void endLine(const std::source_location& where) { writeBytes(kLineEnd, where); }
   // A disk file has no line width: every item fits, and most end a line.
@@ -247,6 +245,13 @@ void ChannelSink::putItems(std::span<const PrintItem> items) {
   }
   DiskWriter writer(*this, target);
   item_rules::printItems(writer, items);
+}
+
+void ChannelSink::putBytesApart(Channel& target, std::string_view bytes,
+                                const std::source_location& where) {
+  if (std::optional<FileFailure> failed = collectAcrossBlocks(target, bytes)) {
+    failWriting(target, *failed, where);
+  }
 }
 
 void ChannelSink::putLineApart(Channel& target, std::string_view bytes,
