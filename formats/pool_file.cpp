@@ -34,12 +34,12 @@ bool isQuestionLine(std::string_view line) {
   return kQuestionLineStart.holds(line);
 }
 
-std::string questionId(std::string_view line) {
-  return std::string(piece(line, 1, kIdLength));
+std::string_view questionId(std::string_view line) {
+  return piece(line, 1, kIdLength);
 }
 
-std::string keyLetter(std::string_view line) {
-  return std::string(piece(line, kKeyLetterPosition, 1));
+std::string_view keyLetter(std::string_view line) {
+  return piece(line, kKeyLetterPosition, 1);
 }
 
 std::string questionText(std::string_view line) {

@@ -45,10 +45,10 @@ bool isQuestionLine(std::string_view line);  // character 6 is "|"
 inline constexpr LineStartTest kGroupHeaderStart{kHeaderMarkPosition, kHeaderMark};
 inline constexpr LineStartTest kQuestionLineStart{kQuestionMarkPosition, kQuestionMark};
 
-// Fields of a question line.
-std::string questionId(std::string_view line);    // characters 1-5
-std::string keyLetter(std::string_view line);     // character 7, empty when the line ends before it
-std::string questionText(std::string_view line);  // characters 9 on
+// Fields of a question line; the id and the key letter as views of `line`.
+std::string_view questionId(std::string_view line);  // characters 1-5
+std::string_view keyLetter(std::string_view line);   // character 7, empty when the line ends first
+std::string questionText(std::string_view line);     // characters 9 on
 
 // A question id names its group by its first three characters ("T1A" of "T1A01") and its
 // subelement by its first two ("T1"); a group id names its subelement alike.

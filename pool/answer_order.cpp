@@ -9,6 +9,9 @@
 namespace pellora {
 namespace {
 
+constexpr std::string_view kLetters = "ABCD";  // the letters of the answers, each shown alone
+static_assert(kLetters.size() == kAnswersPerQuestion);
+
 constexpr std::string_view kLetterLeads[] = {"answer", "answers", "choice", "choices",
                                              "option", "options", "both",   "only",
                                              "either", "neither", "except", "not"};
@@ -151,18 +154,16 @@ AnswerOrder shuffledOrder(const AnswerMoves& moves, OrderGenerator& generator) {
   return order;
 }
 
-std::string shownLetter(const AnswerOrder& order, std::string_view poolLetter) {
-  if (poolLetter.size() != 1 || poolLetter[0] < 'A' || poolLetter[0] > 'D') {
-    return std::string(poolLetter);
-  }
+std::string_view shownLetter(const AnswerOrder& order, std::string_view poolLetter) {
+  if (poolLetter.size() != 1 || poolLetter[0] < 'A' || poolLetter[0] > 'D') return poolLetter;
   const auto place = static_cast<std::uint8_t>(poolLetter[0] - 'A');
   const auto shown = std::find(order.begin(), order.end(), place) - order.begin();
-  return std::string(1, static_cast<char>('A' + shown));
+  return kLetters.substr(static_cast<std::size_t>(shown), 1);
 }
 
-std::string poolLetter(const AnswerOrder& order, std::string_view shown) {
-  if (shown.size() != 1 || shown[0] < 'A' || shown[0] > 'D') return std::string(shown);
-  return std::string(1, static_cast<char>('A' + order[static_cast<std::size_t>(shown[0] - 'A')]));
+std::string_view poolLetter(const AnswerOrder& order, std::string_view shown) {
+  if (shown.size() != 1 || shown[0] < 'A' || shown[0] > 'D') return shown;
+  return kLetters.substr(order[static_cast<std::size_t>(shown[0] - 'A')], 1);
 }
 
 }  // namespace pellora

@@ -58,8 +58,8 @@ AnswerOrder shuffledOrder(const AnswerMoves& moves, OrderGenerator& generator);
 
 // The letter shown for the pool's letter `poolLetter`, and the pool's letter for the letter
 // `shown`; anything that is not one of A to D (a key stored in lower case, a typed "CA") is
-// given back as it is.
-std::string shownLetter(const AnswerOrder& order, std::string_view poolLetter);
-std::string poolLetter(const AnswerOrder& order, std::string_view shown);
+// given back as it is. Each is a view of a constant letter, or of what it was given.
+std::string_view shownLetter(const AnswerOrder& order, std::string_view poolLetter);
+std::string_view poolLetter(const AnswerOrder& order, std::string_view shown);
 
 }  // namespace pellora

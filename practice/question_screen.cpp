@@ -128,7 +128,8 @@ void sayQuestion(Run& run, const QuestionRecord& record, const std::string& id,
 // "Wrong. The correct answer is C: its text." A key that names no answer has no text to say.
 std::string wrongLine(const QuestionRecord& record, const std::string& key,
                       const AnswerOrder& order) {
-  std::string line = "Wrong. " + std::string(kCorrectAnswerIs) + shownLetter(order, key);
+  std::string line = "Wrong. " + std::string(kCorrectAnswerIs);
+  line += shownLetter(order, key);
   const std::size_t answer = key.size() == 1 ? static_cast<std::size_t>(key[0] - 'A') : 99;
   if (answer < record.answers.size()) line += ": " + record.answers[answer];
   if (!line.ends_with('.')) line += '.';
@@ -141,8 +142,8 @@ QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
   Console& console = run.io.console;
   ScreenSink screen(console);
   clearScreen(console);
-  const std::string key = keyLetter(record.questionLine);
-  const std::string id = questionId(record.questionLine);
+  const std::string key(keyLetter(record.questionLine));
+  const std::string id(questionId(record.questionLine));
 
   // Shuffled, a new order each time the question is shown; everything kept is in the pool's
   // letters.
@@ -165,7 +166,7 @@ QuestionOutcome askQuestion(Run& run, const QuestionRecord& record) {
   // Upper-cased as names are: only a to z change, bytes above 127 keep their code.
   const std::string typed = foldName(promptString(run.io, "Answer ", BlankLine::AsksAgain));
   if (typed == "X") return QuestionOutcome::Stopped;  // this question is not counted
-  const std::string given = poolLetter(order, typed);
+  const std::string given(poolLetter(order, typed));
   recordAnswer(run, record, given, key);
   const QuestionOutcome outcome = given == key ? QuestionOutcome::Right : QuestionOutcome::Wrong;
   if (outcome == QuestionOutcome::Right && run.io.plain) sayLine(run.io, "Right.");

@@ -106,7 +106,7 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
     writeFormFeedLine(sink);
     exam.questionsOnPage = 1;
   }
-  const std::string id = questionId(record.questionLine);
+  const std::string_view id = questionId(record.questionLine);
   exam.key.add(id, shownLetter(order, keyLetter(record.questionLine)));
   if (exam.gathersFigures) noteFigures(exam, record);
 

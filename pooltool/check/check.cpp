@@ -87,7 +87,7 @@ class LayoutCheck {
       if (isGroupHeader(text)) {
         i = checkGroup(i);
       } else if (isQuestionLine(text)) {
-        problem(i, "question " + questionId(text) +
+        problem(i, "question " + std::string(questionId(text)) +
                        " does not follow a group header or its group's records directly: the "
                        "exam never picks it");
         i = checkRecord(i);
@@ -181,8 +181,8 @@ class LayoutCheck {
   std::size_t checkRecord(std::size_t first) {
     const std::string& text = lines_[first].text;
     ++result_.questions;
-    const std::string id = questionId(text);
-    const std::string key = keyLetter(text);
+    const std::string id(questionId(text));
+    const std::string key(keyLetter(text));
     if (key.empty()) {
       problem(first, "question " + id + " has no key letter in position 7");
     } else if (key[0] >= 'a' && key[0] <= 'd') {

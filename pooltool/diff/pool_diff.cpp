@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, kAnswersPerQuestion> kAnswerNames{"A", "B
 
 // What a question is without its id: its key, its text and its answers.
 std::string contentOf(const QuestionRecord& record) {
-  std::string content = keyLetter(record.questionLine);
+  std::string content(keyLetter(record.questionLine));
   content += '\n';
   content += questionText(record.questionLine);
   for (const std::string& answer : record.answers) {

@@ -83,7 +83,7 @@ void writeQuestion(std::ostream& out, const std::string& id, const StudySources&
   }
   writeWrapped(out, id + "  ", heading, style);
   writeWrapped(out, "", questionText(question->record.questionLine), style);
-  const std::string key = keyLetter(question->record.questionLine);
+  const std::string key(keyLetter(question->record.questionLine));
   for (std::size_t i = 0; i < question->record.answers.size(); ++i) {
     const char letter = static_cast<char>('A' + i);
     const bool correct = key.size() == 1 && key[0] == letter;

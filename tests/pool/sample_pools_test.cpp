@@ -66,7 +66,7 @@ PoolShape checkLayout(const std::string& name) {
       if (i + 5 > lines.size()) return shape;
       const std::string& question = lines[i];
       EXPECT_TRUE(isQuestionLine(question)) << name << ": " << question;
-      const std::string key = keyLetter(question);
+      const std::string key(keyLetter(question));
       EXPECT_TRUE(key == "A" || key == "B" || key == "C" || key == "D") << name << ": " << question;
       shape.longestQuestion = std::max(shape.longestQuestion, question.size());
       for (std::size_t answer = i + 1; answer < i + 5; ++answer) {

@@ -38,8 +38,8 @@ class ChangedPool : public ::testing::Test {
       HistoryAnswer answer{
           "2027-01-01T10:0" + std::to_string(first.questions.size() - 1 - q) + ":00",
           first.questions[q].id,
-          keyLetter(record.questionLine),
-          keyLetter(record.questionLine),
+          std::string(keyLetter(record.questionLine)),
+          std::string(keyLetter(record.questionLine)),
           questionFingerprint(record.questionLine, record.answers),
           RunKind::All,
           contentFingerprint(record.questionLine, record.answers)};
@@ -121,9 +121,10 @@ TEST_F(ChangedPool, InANewEditionMovedQuestionsKeepTheirHistoryAndNothingCountsT
   std::string history = dir.read("history.tsv");
   for (const char* id : {"T1A02", "T1B02"}) {
     const QuestionRecord& record = second.find(id)->record;
-    history += historyLine({"2027-01-02T09:00:00", id, "A", keyLetter(record.questionLine),
-                            questionFingerprint(record.questionLine, record.answers), RunKind::All,
-                            contentFingerprint(record.questionLine, record.answers)});
+    history +=
+        historyLine({"2027-01-02T09:00:00", id, "A", std::string(keyLetter(record.questionLine)),
+                     questionFingerprint(record.questionLine, record.answers), RunKind::All,
+                     contentFingerprint(record.questionLine, record.answers)});
   }
   dir.write("history.tsv", history);
   const ToolOutput after = run({"progress", "--json", dir.path().string()});

@@ -41,7 +41,7 @@ std::vector<Pick> predictedExam(const std::string& pool, TimeReading time) {
     const double draw = drawRandom(generator);
     const auto place = static_cast<std::size_t>(std::floor(draw * groupSize(lines[i]))) + 1;
     const std::string& line = lines[i + 5 * place - 4];
-    picks.push_back({questionId(line), keyLetter(line)});
+    picks.push_back({std::string(questionId(line)), std::string(keyLetter(line))});
   }
   return picks;
 }

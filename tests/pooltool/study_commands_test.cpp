@@ -193,7 +193,7 @@ TEST_F(StudyCommands, ProgressOfALogWithoutRunsAndOfNoLog) {
   const QuestionRecord& record = tech.questions.front().record;
   dir.write("history.tsv",
             historyLine({"2027-01-02T09:00:00", tech.questions.front().id, "A",
-                         keyLetter(record.questionLine),
+                         std::string(keyLetter(record.questionLine)),
                          questionFingerprint(record.questionLine, record.answers), RunKind::All,
                          contentFingerprint(record.questionLine, record.answers)}));
   const Output answered = progress({dir.path().string()});
@@ -374,7 +374,7 @@ std::vector<std::string> idsOf(const std::string& bytes) {
   std::vector<std::string> ids;
   for (std::string line : linesOf(bytes)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (isQuestionLine(line)) ids.push_back(questionId(line));
+    if (isQuestionLine(line)) ids.emplace_back(questionId(line));
   }
   return ids;
 }
@@ -396,7 +396,7 @@ std::vector<std::string> askedByPracticeAll(const std::filesystem::path& dir,
   ProgramScript script;
   script.keys = "1\r";
   for (std::string line : linesOf(pool)) {
-    if (isQuestionLine(line)) script.keys += keyLetter(line) + "\r";
+    if (isQuestionLine(line)) script.keys += std::string(keyLetter(line)) + "\r";
   }
   script.keys += "\r";
   script.keyChunk = 1;
