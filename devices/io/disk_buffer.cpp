@@ -211,7 +211,8 @@ void undoAppend(Channel& channel) {
   [[maybe_unused]] const int cut = truncateRetrying(fd, channel.sizeBefore);
 }
 
-std::optional<FileFailure> writeOut(Channel& channel) {
+// Inlined where a block fills, like the write itself (writeAll).
+[[gnu::always_inline]] inline std::optional<FileFailure> writeOut(Channel& channel) {
   if (channel.appendUndone) return std::nullopt;
   if (channel.emptyingPending) {
     if (truncateRetrying(channel.fd.get(), 0) != 0)

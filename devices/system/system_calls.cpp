@@ -16,34 +16,8 @@ constexpr std::chrono::milliseconds kRetryPause{10};
 // a wait short (poll gives EINTR); this covers one that came just before the wait began.
 constexpr std::chrono::milliseconds kEndLook{100};
 
-// The call `Call` of the calls put in place, or the system's own `system`.
-template <auto Call, typename System, typename... Arguments>
-auto rawCall(System system, Arguments... arguments) {
-  if (const RawCalls* replaced = replacedCalls()) return (replaced->*Call)(arguments...);
-  return system(arguments...);
-}
+}  // namespace
 
-// Writes until every byte is taken; `waitForRoom` is asked, with the count of bytes still to go,
-// whenever the descriptor takes nothing for now (EAGAIN), and gives 0 to try again or the errno
-// to give up with.
-template <typename WaitForRoom>
-int writeAllWaiting(int fd, std::string_view bytes, WaitForRoom waitForRoom) {
-  while (!bytes.empty()) {
-    const ssize_t written = rawCall<&RawCalls::write>(::write, fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written == 0) return kNothingTaken;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    if (const int error = waitForRoom(bytes.size()); error != 0) return error;
-  }
-  return 0;
-}
-
-// Waits until `fd` takes bytes again or `deadline` passes (ETIMEDOUT), or the program is asked to
-// end (ECANCELED); 0 to try the write again.
 int waitForRoomUntil(int fd, std::optional<Clock::time_point> deadline,
                      const EndSignal& endSignal) {
   for (;;) {
@@ -68,8 +42,6 @@ int waitForRoomUntil(int fd, std::optional<Clock::time_point> deadline,
     return 0;
   }
 }
-
-}  // namespace
 
 bool endAsked(const EndSignal& endSignal) {
   return endSignal && endSignal() != 0;
@@ -105,11 +77,6 @@ ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset) {
     got += static_cast<std::size_t>(n);
   }
   return static_cast<ssize_t>(got);
-}
-
-int writeAll(int fd, std::string_view bytes) {
-  return writeAllWaiting(fd, bytes,
-                         [fd](std::size_t) { return waitForRoomUntil(fd, std::nullopt, {}); });
 }
 
 int writeAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds timeout,

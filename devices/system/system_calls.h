@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -40,28 +41,64 @@ RawCalls*& replacedCalls();
 // nothing about why.
 inline constexpr int kNothingTaken = -1;
 
-// Read, retried when a signal interrupts it: the byte count, or -1 with errno set. Inline, so that
-// a pool's block is read at the depth of the loop that takes it: the processor does not foresee a
-// return from a frame that was open across a system call, and each such frame costs on every
-// block.
+// The call `Call` of the calls put in place, or the system's own `system`.
+template <auto Call, typename System, typename... Arguments>
+auto rawCall(System system, Arguments... arguments) {
+  if (const RawCalls* replaced = replacedCalls()) return (replaced->*Call)(arguments...);
+  return system(arguments...);
+}
+
+// The reads of a pool's blocks and the writes of an exam's are inline below, so that each is made
+// at the depth of the loop that takes or fills the block: the processor does not foresee a return
+// from a frame that was open across a system call, and each such frame costs on every block.
+
+// Read, retried when a signal interrupts it: the byte count, or -1 with errno set.
 inline ssize_t readRetrying(int fd, void* into, std::size_t size) {
   ssize_t got;
   do {
-    const RawCalls* replaced = replacedCalls();
-    got = replaced != nullptr ? replaced->read(fd, into, size) : ::read(fd, into, size);
+    got = rawCall<&RawCalls::read>(::read, fd, into, size);
   } while (got < 0 && errno == EINTR);
   return got;
 }
 // Reads at `offset` until `size` bytes or the end of the file: the byte count, or -1 with errno.
 ssize_t readAllAt(int fd, void* into, std::size_t size, off_t offset);
-// Writes every byte, through interruptions and short writes; a descriptor that is not blocking is
-// waited on until it takes more. 0, an errno, or kNothingTaken.
-int writeAll(int fd, std::string_view bytes);
 // Asked while a wait goes on: the signal that asked the program to end (SIGINT from outside), or
 // 0. A wait that hears one gives up at once with ECANCELED.
 using EndSignal = std::function<int()>;
 // Whether `endSignal` says that the program is to end.
 bool endAsked(const EndSignal& endSignal);
+
+// Waits until `fd` takes bytes again or `deadline` passes (ETIMEDOUT), or the program is asked to
+// end (ECANCELED); 0 to try the write again.
+int waitForRoomUntil(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+                     const EndSignal& endSignal);
+
+// Writes until every byte is taken; `waitForRoom` is asked, with the count of bytes still to go,
+// whenever the descriptor takes nothing for now (EAGAIN), and gives 0 to try again or the errno
+// to give up with.
+template <typename WaitForRoom>
+[[gnu::always_inline]] inline int writeAllWaiting(int fd, std::string_view bytes,
+                                                  WaitForRoom waitForRoom) {
+  while (!bytes.empty()) {
+    const ssize_t written = rawCall<&RawCalls::write>(::write, fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written == 0) return kNothingTaken;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (const int error = waitForRoom(bytes.size()); error != 0) return error;
+  }
+  return 0;
+}
+
+// Writes every byte, through interruptions and short writes; a descriptor that is not blocking is
+// waited on until it takes more. 0, an errno, or kNothingTaken.
+inline int writeAll(int fd, std::string_view bytes) {
+  return writeAllWaiting(fd, bytes,
+                         [fd](std::size_t) { return waitForRoomUntil(fd, std::nullopt, {}); });
+}
 
 // As writeAll on a descriptor that is not blocking, but ETIMEDOUT when the next byte is not taken
 // within `timeout` (a printer that is off line).
