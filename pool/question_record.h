@@ -34,7 +34,11 @@ struct QuestionRecord {
 };
 
 // `record.questionLine` holds a QuestionLine just read from `source`; reads its four answers.
-// The answer strings keep their room from record to record.
-void readAnswers(PoolLineSource& source, QuestionRecord& record);
+// The answer strings keep their room from record to record. `source` is a PoolLineSource, or one
+// of its final kinds, whose reads are then called directly.
+template <typename Source>
+void readAnswers(Source& source, QuestionRecord& record) {
+  source.readLinesInto(record.answers);
+}
 
 }  // namespace pellora

@@ -218,17 +218,23 @@ inline void countColumn(Channel& channel, std::string_view bytes) {
   channel.column = count;
 }
 
-// The disk buffer (disk_buffer.cpp).
+// Runs `work` on the file or device `name`: an error raised there names it, unless it names one
+// already.
+template <typename Work>
+decltype(auto) naming(std::string_view name, Work&& work) {
+  try {
+    return work();
+  } catch (RunError& error) {
+    if (error.subject.empty()) error.subject = name;
+    throw;
+  }
+}
 
-// The reads of a line; `screen` hears of every block read.
-bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
-void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
-                const std::source_location& where);
-void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where);
-void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
-                 const std::source_location& where);
-bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
-                    const std::source_location& where);
+// The open channel `number`, which reads a disk file; raises the error of any other.
+Channel& readChannel(ChannelTable& table, int number, const std::source_location& where);
+
+// The disk buffer (disk_buffer.cpp): the reads of lines by channel number (channels.h) are made
+// there, and so are the writes out of a full buffer below.
 // Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
 // What the file system took stays in the file.
 std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes);

@@ -24,29 +24,11 @@ constexpr int kLastNumber = 255;
 // The screen is brought up to date at least this often during long work.
 constexpr std::chrono::milliseconds kShowEvery{250};
 
-// Runs `work` on the file or device `name`: an error raised there names it, unless it names one
-// already.
-template <typename Work>
-decltype(auto) naming(std::string_view name, Work&& work) {
-  try {
-    return work();
-  } catch (RunError& error) {
-    if (error.subject.empty()) error.subject = name;
-    throw;
-  }
-}
-
 Channel& openedChannel(ChannelTable& table, int number, const std::source_location& where) {
   if (number < kFirstNumber || number > kLastNumber || !table.open[number]) {
     raise(ErrorKind::BadFileNameOrNumber, where);
   }
   return *table.open[number];
-}
-
-Channel& readChannel(ChannelTable& table, int number, const std::source_location& where) {
-  Channel& channel = openedChannel(table, number, where);
-  if (channel.isPort || channel.mode != ChannelMode::Read) raise(ErrorKind::BadFileMode, where);
-  return channel;
 }
 
 bool sameFileOpen(const ChannelTable& table, const std::string& foldedName,
@@ -133,6 +115,12 @@ void openDiskFile(ChannelTable& table, std::string_view name, int number, Channe
 }
 
 }  // namespace
+
+Channel& readChannel(ChannelTable& table, int number, const std::source_location& where) {
+  Channel& channel = openedChannel(table, number, where);
+  if (channel.isPort || channel.mode != ChannelMode::Read) raise(ErrorKind::BadFileMode, where);
+  return channel;
+}
 
 void ScreenUpdate::now() {
   if (show) show();
@@ -316,42 +304,6 @@ void openChannel(ChannelTable& table, std::string_view name, int number, Channel
   } else {
     naming(name, [&] { openDiskFile(table, name, number, mode, where); });
   }
-}
-
-bool atEndOfFile(ChannelTable& table, int number, std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  return naming(channel.name, [&] { return atDataEnd(channel, table.screen, where); });
-}
-
-void readLineInto(ChannelTable& table, int number, std::string& out, std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  naming(channel.name, [&] { readLineOf(channel, table.screen, out, where); });
-}
-
-void readLinesInto(ChannelTable& table, int number, std::span<std::string> out,
-                   std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  naming(channel.name, [&] {
-    for (std::string& line : out) readLineOf(channel, table.screen, line, where);
-  });
-}
-
-std::string readLine(ChannelTable& table, int number, std::source_location where) {
-  std::string text;
-  readLineInto(table, number, text, where);
-  return text;
-}
-
-void skipLines(ChannelTable& table, int number, int count, std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  naming(channel.name, [&] { skipLinesOf(channel, table.screen, count, where); });
-}
-
-bool readLineThat(ChannelTable& table, int number, LineStartTest test, std::string& out,
-                  std::source_location where) {
-  Channel& channel = readChannel(table, number, where);
-  return naming(channel.name,
-                [&] { return readLineThatOf(channel, table.screen, test, out, where); });
 }
 
 ChannelSink channelSink(ChannelTable& table, int number, std::source_location where) {

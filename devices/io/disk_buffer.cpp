@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <span>
+#include <string>
 
 #include "devices/io/block_scan.h"
 #include "devices/io/channel.h"
@@ -167,8 +169,9 @@ void passOverPlainTail(Channel& channel, ScreenUpdate& screen, const std::source
 // Reads a line from `next` in the plain tail of the block into `out`, which is empty: the tail
 // whole, then the next block up to its first listed pair, when it has one, as the line rules
 // would end the line there too.
-void readOverPlainTail(Channel& channel, ScreenUpdate& screen, std::string& out,
-                       const std::source_location& where) {
+[[gnu::always_inline]] inline void readOverPlainTail(Channel& channel, ScreenUpdate& screen,
+                                                     std::string& out,
+                                                     const std::source_location& where) {
   const auto* bytes = reinterpret_cast<const char*>(channel.buffer.data());
   out.assign(bytes + channel.next, channel.filled - channel.next);
   channel.next = channel.filled;
@@ -254,14 +257,17 @@ void readInPlace(Channel& channel, std::size_t end, std::string& out,
   channel.next = end + 2;
 }
 
-}  // namespace
+// The line reads of a channel. Inlined into the reads by channel number below, so that a read's
+// frames between the loop over the blocks and the caller are as few as they can be: a return
+// from a frame open across a system call is not foreseen by the processor.
 
-bool atDataEnd(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+[[gnu::always_inline]] inline bool atDataEnd(Channel& channel, ScreenUpdate& screen,
+                                             const std::source_location& where) {
   return !peekByte(channel, screen, where);
 }
 
-void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
-                const std::source_location& where) {
+[[gnu::always_inline]] inline void readLineOf(Channel& channel, ScreenUpdate& screen,
+                                              std::string& out, const std::source_location& where) {
   // A plain line whole in the buffer is copied in one piece; any other goes by the line rules.
   const std::size_t start = channel.next;
   if (const std::optional<std::size_t> end = takeListedLine(channel)) {
@@ -291,15 +297,16 @@ void readLineOf(Channel& channel, ScreenUpdate& screen, std::string& out,
   }
 }
 
-void skipLineOf(Channel& channel, ScreenUpdate& screen, const std::source_location& where) {
+[[gnu::always_inline]] inline void skipLineOf(Channel& channel, ScreenUpdate& screen,
+                                              const std::source_location& where) {
   startLine(channel, screen, where);
   passOver(channel, screen, where, plainRun(channel));
 }
 
 // The lines that end at a CR LF before the block's first other control byte are counted off the
 // block's list of them; one line at a time from there on, until that counting can go on.
-void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
-                 const std::source_location& where) {
+[[gnu::always_inline]] inline void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
+                                               const std::source_location& where) {
   while (count > 0) {
     count -= passOverPairedLines(channel, count);
     if (count == 0) return;
@@ -316,8 +323,9 @@ void skipLinesOf(Channel& channel, ScreenUpdate& screen, int count,
 // fails, passed over where it lies; only a line that passes, or one whose start cannot be seen in
 // place, is read. Where the block's control bytes are CR LF pairs alone, the lines are found
 // from its list of them.
-bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, std::string& out,
-                    const std::source_location& where) {
+[[gnu::always_inline]] inline bool readLineThatOf(Channel& channel, ScreenUpdate& screen,
+                                                  LineStartTest test, std::string& out,
+                                                  const std::source_location& where) {
   for (;;) {
     if (findPairedLineThat(channel, test)) {
       readLineOf(channel, screen, out, where);
@@ -337,6 +345,44 @@ bool readLineThatOf(Channel& channel, ScreenUpdate& screen, LineStartTest test, 
     readLineOf(channel, screen, out, where);
     if (test.holds(out)) return true;
   }
+}
+
+}  // namespace
+
+bool atEndOfFile(ChannelTable& table, int number, std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  return naming(channel.name, [&] { return atDataEnd(channel, table.screen, where); });
+}
+
+void readLineInto(ChannelTable& table, int number, std::string& out, std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] { readLineOf(channel, table.screen, out, where); });
+}
+
+void readLinesInto(ChannelTable& table, int number, std::span<std::string> out,
+                   std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] {
+    for (std::string& line : out) readLineOf(channel, table.screen, line, where);
+  });
+}
+
+std::string readLine(ChannelTable& table, int number, std::source_location where) {
+  std::string text;
+  readLineInto(table, number, text, where);
+  return text;
+}
+
+void skipLines(ChannelTable& table, int number, int count, std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  naming(channel.name, [&] { skipLinesOf(channel, table.screen, count, where); });
+}
+
+bool readLineThat(ChannelTable& table, int number, LineStartTest test, std::string& out,
+                  std::source_location where) {
+  Channel& channel = readChannel(table, number, where);
+  return naming(channel.name,
+                [&] { return readLineThatOf(channel, table.screen, test, out, where); });
 }
 
 // A byte arriving at a full buffer writes the buffer out first and then starts it again.

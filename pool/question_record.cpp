@@ -1,9 +1,0 @@
-#include "pool/question_record.h"
-
-namespace pellora {
-
-void readAnswers(PoolLineSource& source, QuestionRecord& record) {
-  source.readLinesInto(record.answers);
-}
-
-}  // namespace pellora
