@@ -224,8 +224,9 @@ void ChannelSink::putBlanks(int count, const std::source_location& where) {
 }
 
 // Every line of a printed exam passes here, a record at a time: on a disk file the rules of the
-// items run on its channel at once, without a look-up or a virtual call per item.
-void ChannelSink::putItems(std::span<const PrintItem> items) {
+// items run on its channel at once, without a look-up or a virtual call per item. Flattened, the
+// writer is one loop that keeps its channel at hand across the copies.
+[[gnu::flatten]] void ChannelSink::putItems(std::span<const PrintItem> items) {
   Channel& target = channel(items.front().where);
   if (target.isPort) {
     PrintSink::putItems(items);
