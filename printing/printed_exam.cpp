@@ -101,11 +101,12 @@ void writeFormFeedLine(PrintSink& sink,
 void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionRecord& record,
                    const AnswerOrder& order) {
   ChannelSink sink = examSink(channels);
-  ++exam.questionsOnPage;
-  if (exam.questionsOnPage == kQuestionsPerPage + 1 && exam.destination == PrintDestination::Lpt1) {
+  // The count is looked at before it moves on: a look just after would wait for the move.
+  if (exam.questionsOnPage == kQuestionsPerPage && exam.destination == PrintDestination::Lpt1) {
     writeFormFeedLine(sink);
-    exam.questionsOnPage = 1;
+    exam.questionsOnPage = 0;
   }
+  ++exam.questionsOnPage;
   const std::string_view id = questionId(record.questionLine);
   exam.key.add(id, shownLetter(order, keyLetter(record.questionLine)));
   if (exam.gathersFigures) noteFigures(exam, record);
