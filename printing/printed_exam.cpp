@@ -132,12 +132,10 @@ void printBatch(ChannelTable& channels, PrintedExam& exam, DrawnBatch& batch,
                 OrderGenerator* answerOrder) {
   for (std::size_t held = 0; held < batch.held; ++held) {
     const QuestionRecord& record = batch.records[held];
-    if (answerOrder == nullptr) {
-      printQuestion(channels, exam, record, kPoolOrder);
-    } else {
-      printQuestion(channels, exam, record,
-                    shuffledOrder(answerMoves(record.answers), *answerOrder));
-    }
+    const AnswerOrder order = answerOrder == nullptr
+                                  ? kPoolOrder
+                                  : shuffledOrder(answerMoves(record.answers), *answerOrder);
+    printQuestion(channels, exam, record, order);
   }
   batch.held = 0;
 }

@@ -167,7 +167,10 @@ class ChannelSink::DiskWriter {
   void endLine(const std::source_location& where) { writeBytes(kLineEnd, where); }
   // A disk file has no line width: every item fits, and most end a line.
   void writeItemLine(std::string_view text, const std::source_location& where) {
-    if (!collectLineInBuffer(target_, text)) sink_.putLineApart(target_, text, where);
+    if (collectLineInBuffer(target_, text)) return;
+    // Not whole in what is left of the buffer: the text, then the line end, each as it fits.
+    writeBytes(text, where);
+    writeBytes(kLineEnd, where);
   }
   void writeBlanks(int count, const std::source_location& where) {
     if (count > 0 && !collectBlanksInBuffer(target_, count))
@@ -198,7 +201,8 @@ void ChannelSink::putBytes(std::string_view bytes, const std::source_location& w
 void ChannelSink::putLine(std::string_view bytes, const std::source_location& where) {
   Channel& target = channel(where);
   if (target.isPort) {
-    putLineApart(target, bytes, where);
+    sendBytesToPort(target, bytes, where);
+    sendBytesToPort(target, kLineEnd, where);
     return;
   }
   DiskWriter(*this, target).writeItemLine(bytes, where);
@@ -241,19 +245,6 @@ void ChannelSink::putBytesApart(Channel& target, std::string_view bytes,
   if (std::optional<FileFailure> failed = collectAcrossBlocks(target, bytes)) {
     failWriting(target, *failed, where);
   }
-}
-
-void ChannelSink::putLineApart(Channel& target, std::string_view bytes,
-                               const std::source_location& where) {
-  if (target.isPort) {
-    sendBytesToPort(target, bytes, where);
-    sendBytesToPort(target, kLineEnd, where);
-    return;
-  }
-  // Not whole in what is left of the buffer: the text, then the line end, each as it fits.
-  std::optional<FileFailure> failed = collect(target, bytes);
-  if (!failed) failed = collect(target, kLineEnd);
-  if (failed) failWriting(target, *failed, where);
 }
 
 void ChannelSink::sendBytesToPort(Channel& target, std::string_view bytes,

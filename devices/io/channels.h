@@ -114,11 +114,9 @@ class ChannelSink final : public PrintSink {
   void putItems(std::span<const PrintItem> items) override;
   Channel& channel(const std::source_location& where) const;
   class DiskWriter;
-  // What does not fit in what is left of the buffer of a disk file.
-  [[gnu::noinline]] void putBytesApart(Channel& target, std::string_view bytes,
-                                       const std::source_location& where);
-  [[gnu::noinline]] void putLineApart(Channel& target, std::string_view bytes,
-                                      const std::source_location& where);
+  // What does not fit in what is left of the buffer of a disk file: the blocks it fills are
+  // written out.
+  void putBytesApart(Channel& target, std::string_view bytes, const std::source_location& where);
   [[gnu::noinline]] void sendBytesToPort(Channel& target, std::string_view bytes,
                                          const std::source_location& where);
   [[noreturn, gnu::noinline]] void failWriting(Channel& target, const FileFailure& failed,
