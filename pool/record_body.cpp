@@ -21,9 +21,13 @@ void layOutRecordBody(const QuestionRecord& record, RecordLayout& layout,
   layOutQuestionText(record.questionLine, items);
   items.push_back(lineItem(""));
   for (std::size_t answer = 0; answer < record.answers.size(); ++answer) {
-    // The pool holds only the answer's text; the letter and ") " are added here.
+    // The pool holds only the answer's text; the letter and ") " are added here, once for each
+    // place of the room: from record to record only the answer's text is copied.
     std::string& shown = layout.shown[answer];
-    shown.assign(kLetterLeads.substr(answer * kLeadLength, kLeadLength));
+    if (shown.size() < kLeadLength) {
+      shown.assign(kLetterLeads.substr(answer * kLeadLength, kLeadLength));
+    }
+    shown.resize(kLeadLength);
     shown += record.answers[order[answer]];
     layOutAnswerText(shown, items);
     items.push_back(lineItem(""));

@@ -15,7 +15,8 @@ namespace pellora {
 // record to record, a printed exam takes no new room for every question.
 struct RecordLayout {
   std::vector<PrintItem> items;
-  std::array<std::string, kAnswersPerQuestion> shown;  // "A) " to "D) " and the answer's text
+  // "A) " to "D) " and the answer's text; each begins with its letter once it has been used.
+  std::array<std::string, kAnswersPerQuestion> shown;
 };
 
 // The question text wrapped, an empty line, then each answer as "A) " to "D) " and its text
