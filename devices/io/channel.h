@@ -102,8 +102,9 @@ struct Channel {
   ino_t inode = 0;
 
   std::uint8_t column = 0;  // an 8-bit count: 255 is followed by 0
-  // A block, and room for the sixteen bytes that a scan of a short run at its end looks at.
-  std::array<std::uint8_t, kBlockSize + kScanRoom> buffer{};
+  // A block, and room for the sixteen bytes that a scan of a short run at its end looks at. On a
+  // cache line's start, so that a block read or written spans eight lines, not nine.
+  alignas(64) std::array<std::uint8_t, kBlockSize + kScanRoom> buffer{};
   // Read: the control bytes of the block read, bit i of word i / 64 for the byte at i, found in
   // one scan of the block as it comes in; the line read looks for line ends here.
   std::array<std::uint64_t, kBlockSize / 64> controls{};
