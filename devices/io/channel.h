@@ -250,11 +250,6 @@ inline bool collectInBuffer(Channel& channel, std::string_view bytes) {
   countColumn(channel, {start, bytes.size()});
   return true;
 }
-// The same as collectAcrossBlocks; inline for the common case of bytes that fit in the buffer.
-inline std::optional<FileFailure> collect(Channel& channel, std::string_view bytes) {
-  if (collectInBuffer(channel, bytes)) return std::nullopt;
-  return collectAcrossBlocks(channel, bytes);
-}
 // `text` and then the line end in one copy, when both fit in what is left of the buffer; false,
 // and nothing collected, when they do not.
 inline bool collectLineInBuffer(Channel& channel, std::string_view text) {
