@@ -265,7 +265,16 @@ inline bool collectLineInBuffer(Channel& channel, std::string_view text) {
 // when they do not.
 inline bool collectBlanksInBuffer(Channel& channel, int count) {
   if (count <= 0 || static_cast<std::size_t>(count) > kBlockSize - channel.filled) return false;
-  std::memset(channel.buffer.data() + channel.filled, ' ', static_cast<std::size_t>(count));
+  std::uint8_t* const start = channel.buffer.data() + channel.filled;
+  // Most runs (an indent, the way to the next zone) are short: sixteen blanks in one store, for
+  // which the buffer has room past its block; the ones past the run are not collected.
+  constexpr std::string_view kSixteenBlanks = "                ";
+  static_assert(kSixteenBlanks.size() == kScanRoom);
+  if (static_cast<std::size_t>(count) <= kScanRoom) {
+    std::memcpy(start, kSixteenBlanks.data(), kScanRoom);
+  } else {
+    std::memset(start, ' ', static_cast<std::size_t>(count));
+  }
   channel.filled += static_cast<std::size_t>(count);
   channel.column = static_cast<std::uint8_t>(channel.column + count);  // an 8-bit count
   return true;
