@@ -123,7 +123,7 @@ void printQuestion(ChannelTable& channels, PrintedExam& exam, const QuestionReco
 // that once, not once a group. Each record is still read whole before any of it is printed, and
 // the exam's bytes are the same as when each is printed at once.
 struct DrawnBatch {
-  std::array<QuestionRecord, 16> records;
+  std::array<QuestionRecord, 32> records;
   std::size_t held = 0;
 };
 
