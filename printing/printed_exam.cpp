@@ -140,6 +140,15 @@ void printBatch(ChannelTable& channels, PrintedExam& exam, DrawnBatch& batch,
   batch.held = 0;
 }
 
+void writeKeyLine(PrintSink& sink, std::string_view id, std::string_view keyLetter) {
+  const PrintItem line[] = {
+      {id, Separator::Comma, 0, std::source_location::current()},
+      {" - ", Separator::Comma, 0, std::source_location::current()},
+      {keyLetter, Separator::EndOfStatement, 0, std::source_location::current()},
+  };
+  sink.writeItems(line);
+}
+
 // Both channels stay open: the end of the program closes them and writes out what is left.
 void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   ChannelSink sink = examSink(channels);
@@ -147,14 +156,7 @@ void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   if (pages) writeFormFeedLine(sink);
   printString(sink, "Answer key", Separator::EndOfStatement);
   writeEmptyLine(sink);
-  exam.key.forEach([&sink](std::string_view id, std::string_view keyLetter) {
-    const PrintItem line[] = {
-        {id, Separator::Comma, 0, std::source_location::current()},
-        {" - ", Separator::Comma, 0, std::source_location::current()},
-        {keyLetter, Separator::EndOfStatement, 0, std::source_location::current()},
-    };
-    sink.writeItems(line);
-  });
+  writeKeyLines(sink, exam.key, writeKeyLine);
   if (pages) writeFormFeedLine(sink);
 }
 
