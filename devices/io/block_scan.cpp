@@ -12,6 +12,13 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define PELLORA_WIDE_SCAN 1
+// The C library has already asked the processor what it has, at load: asking it again through the
+// compiler's runtime would run that runtime's own probe at every start, and each CPUID traps in a
+// virtual machine.
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define PELLORA_FEATURES_FROM_LIBC 1
+#endif
 #else
 #define PELLORA_WIDE_SCAN 0
 #endif
@@ -146,11 +153,15 @@ inline void clearPastData(Channel& channel, PairBits& pairs) {
 ControlScan bestControlScan() {
 #if PELLORA_WIDE_SCAN
   static const ControlScan best = [] {
+#ifdef PELLORA_FEATURES_FROM_LIBC
+    const bool wide =
+        CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT) && CPU_FEATURE_ACTIVE(BMI1);
+#else
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
-                   __builtin_cpu_supports("bmi") != 0
-               ? ControlScan::Wide
-               : ControlScan::Narrow;
+    const bool wide = __builtin_cpu_supports("avx2") != 0 &&
+                      __builtin_cpu_supports("popcnt") != 0 && __builtin_cpu_supports("bmi") != 0;
+#endif
+    return wide ? ControlScan::Wide : ControlScan::Narrow;
   }();
   return best;
 #else

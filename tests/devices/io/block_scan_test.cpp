@@ -124,6 +124,17 @@ TEST(ControlScan, BothWidthsListTheLinesThatEndInAPair) {
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The wide scan is taken exactly where the processor has what it uses, as the compiler's own
+// probe of the processor sees it.
+TEST(ControlScan, TheWideScanIsTakenWhereTheProcessorHasIt) {
+  __builtin_cpu_init();
+  const bool has = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
+                   __builtin_cpu_supports("bmi") != 0;
+  EXPECT_EQ(bestControlScan() == ControlScan::Wide, has);
+}
+#endif
+
 // The lines of the bytes held whole, read by the line rules alone, without blocks or lists.
 std::vector<std::string> linesByTheRules(std::string_view bytes) {
   TextLines text(bytes);
