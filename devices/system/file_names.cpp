@@ -1,9 +1,12 @@
 #include "devices/system/file_names.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,14 +34,17 @@ std::optional<std::string> findEntry(const fs::path& directory, const std::strin
   if (entryExists(base / component)) return component;
   const std::string folded = foldName(component);
   if (entryExists(base / folded)) return folded;
-  std::vector<std::string> matches;
-  std::error_code error;
-  for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-    std::string entry = it->path().filename().string();
-    if (equalNoCase(entry, component)) matches.push_back(std::move(entry));
+  // The entries' names are compared as the directory gives them: a start looks up several
+  // names that are not there, and a path object built for every entry would be most of its work.
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(base.c_str()), ::closedir);
+  if (!listing) return std::nullopt;
+  std::optional<std::string> first;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    if (equalNoCase(name, component) && (!first || name < *first)) first = std::string(name);
   }
-  if (matches.empty()) return std::nullopt;
-  return *std::min_element(matches.begin(), matches.end());
+  return first;
 }
 
 }  // namespace
