@@ -6,11 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string_view>
 #include <vector>
-
-#include "ground/print_items.h"
 
 namespace pellora {
 
@@ -80,16 +77,5 @@ void ExamKey::forEach(Visit visit) const {
           letterCode == kNoLetter ? std::string_view() : std::string_view(&letter, 1));
   }
 }
-
-// Writes one key line as the printed exam lays it out.
-using KeyLineWriter = void (*)(PrintSink& sink, std::string_view id, std::string_view keyLetter);
-
-// Every line of `key` as `writeLine` writes it, the first on a line of its own. A line of five
-// characters and one letter, each a byte from 32 up (each one column on every sink), always takes
-// the same blanks around them: it is copied from the line `writeLine` gave the first such entry,
-// with its own id and letter put in, and goes to the sink as one item in a run of such lines.
-// `where` names a failed write of one.
-void writeKeyLines(PrintSink& sink, const ExamKey& key, KeyLineWriter writeLine,
-                   std::source_location where = std::source_location::current());
 
 }  // namespace pellora

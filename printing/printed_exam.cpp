@@ -140,15 +140,6 @@ void printBatch(ChannelTable& channels, PrintedExam& exam, DrawnBatch& batch,
   batch.held = 0;
 }
 
-void writeKeyLine(PrintSink& sink, std::string_view id, std::string_view keyLetter) {
-  const PrintItem line[] = {
-      {id, Separator::Comma, 0, std::source_location::current()},
-      {" - ", Separator::Comma, 0, std::source_location::current()},
-      {keyLetter, Separator::EndOfStatement, 0, std::source_location::current()},
-  };
-  sink.writeItems(line);
-}
-
 // Both channels stay open: the end of the program closes them and writes out what is left.
 void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   ChannelSink sink = examSink(channels);
@@ -156,7 +147,14 @@ void printAnswerKey(ChannelTable& channels, const PrintedExam& exam) {
   if (pages) writeFormFeedLine(sink);
   printString(sink, "Answer key", Separator::EndOfStatement);
   writeEmptyLine(sink);
-  writeKeyLines(sink, exam.key, writeKeyLine);
+  exam.key.forEach([&sink](std::string_view id, std::string_view keyLetter) {
+    const PrintItem line[] = {
+        {id, Separator::Comma, 0, std::source_location::current()},
+        {" - ", Separator::Comma, 0, std::source_location::current()},
+        {keyLetter, Separator::EndOfStatement, 0, std::source_location::current()},
+    };
+    sink.writeItems(line);
+  });
   if (pages) writeFormFeedLine(sink);
 }
 
