@@ -45,19 +45,16 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-const std::array<std::string, 256>& utf8Table() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> built;
-    for (std::size_t code = 0; code < built.size(); ++code) built[code] = encodeUtf8(kGlyphs[code]);
-    return built;
-  }();
-  return table;
-}
+constexpr std::array<Utf8Bytes, 256> kUtf8 = [] {
+  std::array<Utf8Bytes, 256> built;
+  for (std::size_t code = 0; code < built.size(); ++code) built[code] = utf8BytesOf(kGlyphs[code]);
+  return built;
+}();
 
 }  // namespace
 
 std::string_view cp437ToUtf8(std::uint8_t code) {
-  return utf8Table()[code];
+  return kUtf8[code].view();
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {

@@ -8,22 +8,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 }  // namespace
 
 void appendUtf8(std::string& out, char32_t codePoint) {
-  const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
-  if (codePoint < 0x80) {
-    put(codePoint);
-  } else if (codePoint < 0x800) {
-    put(0xC0 | (codePoint >> 6));
-    put(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    put(0xE0 | (codePoint >> 12));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  } else {
-    put(0xF0 | (codePoint >> 18));
-    put(0x80 | ((codePoint >> 12) & 0x3F));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  }
+  out += utf8BytesOf(codePoint).view();
 }
 
 std::string encodeUtf8(char32_t codePoint) {

@@ -1,11 +1,40 @@
 #pragma once
 // UTF-8: the one encoder and decoder of the screen, the keyboard and the pool tool.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pellora {
+
+// The UTF-8 bytes of one character, worked out where the compiler can: a table of them costs
+// nothing at the start.
+struct Utf8Bytes {
+  std::array<char, 4> bytes{};
+  std::size_t size = 0;
+  constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+constexpr Utf8Bytes utf8BytesOf(char32_t codePoint) {
+  Utf8Bytes out;
+  const auto put = [&out](char32_t bits) { out.bytes[out.size++] = static_cast<char>(bits); };
+  if (codePoint < 0x80) {
+    put(codePoint);
+  } else if (codePoint < 0x800) {
+    put(0xC0 | (codePoint >> 6));
+    put(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    put(0xE0 | (codePoint >> 12));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  } else {
+    put(0xF0 | (codePoint >> 18));
+    put(0x80 | ((codePoint >> 12) & 0x3F));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  }
+  return out;
+}
 
 // The UTF-8 bytes of `codePoint` (1 to 4 of them).
 std::string encodeUtf8(char32_t codePoint);
