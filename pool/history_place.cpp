@@ -21,21 +21,30 @@ std::optional<struct stat> fileInfo(const std::filesystem::path& path) {
   return info;
 }
 
+// The file looked for: its path, what the system says of it, and its folded full name, which
+// stays the same for every name it is held against.
+struct LookedFor {
+  const std::filesystem::path& path;
+  std::optional<struct stat> info;
+  const std::string& folded;
+};
+
 // The same file: one already there under either name (a link too), or one name for it when
 // letter case is set aside, as the program sets it aside when it looks a file up.
-bool sameFile(const std::filesystem::path& a, const std::optional<struct stat>& aInfo,
-              const std::filesystem::path& b) {
+bool sameFile(const LookedFor& a, const std::filesystem::path& b) {
   const std::optional<struct stat> bInfo = fileInfo(b);
-  if (aInfo && bInfo && aInfo->st_dev == bInfo->st_dev && aInfo->st_ino == bInfo->st_ino) {
+  if (a.info && bInfo && a.info->st_dev == bInfo->st_dev && a.info->st_ino == bInfo->st_ino) {
     return true;
   }
-  return fullFoldedName(a) == fullFoldedName(b);
+  return a.folded == fullFoldedName(b);
 }
 
-// Whether `path` is the file the program finds by the name `name`.
-bool foundAs(const std::filesystem::path& path, const std::filesystem::path& name) {
-  const std::optional<struct stat> info = fileInfo(path);
-  return sameFile(path, info, name) || sameFile(path, info, resolveName(name.string()).path);
+// Whether `path` (of the folded full name `folded`) is the file the program finds by the name
+// `name`.
+bool foundAs(const std::filesystem::path& path, const std::string& folded,
+             const std::filesystem::path& name) {
+  const LookedFor a{path, fileInfo(path), folded};
+  return sameFile(a, name) || sameFile(a, resolveName(name.string()).path);
 }
 
 bool given(const char* value) {
@@ -66,15 +75,18 @@ std::string historyPlaceRefusal(const std::string& historyPath,
                                 const std::filesystem::path& directory) {
   if (historyPath.empty()) return "";
   const std::filesystem::path history(historyPath);
+  const std::string historyFolded = fullFoldedName(history);
   for (const Element& element : kElements) {
-    if (foundAs(history, directory / element.poolFile)) {
+    if (foundAs(history, historyFolded, directory / element.poolFile)) {
       return historyPath + " is the pool of element " + std::to_string(element.number);
     }
   }
-  if (foundAs(history, directory / kLogFile)) return historyPath + " is the log of practice runs";
+  if (foundAs(history, historyFolded, directory / kLogFile)) {
+    return historyPath + " is the log of practice runs";
+  }
   const std::filesystem::path parent =
       history.parent_path().empty() ? std::filesystem::path(".") : history.parent_path();
-  if (foundAs(parent, figureFolderIn(directory))) {
+  if (foundAs(parent, fullFoldedName(parent), figureFolderIn(directory))) {
     return historyPath + " is in the folder of figures";
   }
   return "";
