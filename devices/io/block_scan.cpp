@@ -14,8 +14,9 @@
 #define PELLORA_WIDE_SCAN 1
 // The C library has already asked the processor what it has, at load: asking it again through the
 // compiler's runtime would run that runtime's own probe at every start, and each CPUID traps in a
-// virtual machine.
-#if __has_include(<sys/platform/x86.h>)
+// virtual machine. The header is written in C: GCC takes its `_Bool` in C++, clang does not, so a
+// clang build asks the compiler's runtime.
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
 #define PELLORA_FEATURES_FROM_LIBC 1
 #endif
