@@ -236,6 +236,7 @@ Channel& readChannel(ChannelTable& table, int number, const std::source_location
 
 // The disk buffer (disk_buffer.cpp): the reads of lines by channel number (channels.h) are made
 // there, and so are the writes out of a full buffer below.
+
 // Collects `bytes`, writing out each block that fills; the reason a write-out failed, or nothing.
 // What the file system took stays in the file.
 std::optional<FileFailure> collectAcrossBlocks(Channel& channel, std::string_view bytes);
